@@ -1,0 +1,125 @@
+#include "extension/pagewright_extension.h"
+
+#include <algorithm>
+
+#include "output/head_script.h"
+#include "output/markup.h"
+#include "output/publish_sub_folder.h"
+#include "output/style_sheet.h"
+
+using platform::FromPointer;
+using Text = CPagewrightExtension::Text;
+
+CPagewrightExtension::CPagewrightExtension() { SetDefaults(); }
+
+CPagewrightExtension::~CPagewrightExtension() = default;
+
+void CPagewrightExtension::SetDefaults() {
+  IconColor = 0x0000FF;
+  TextColor = 0x000000;
+  Bold = 0;
+  Italic = 0;
+  Padding = 0;
+  IconHoverColor = 0x0000FF;
+  IconSize = 24;
+  Alignment = 0;
+  DisplayMode = 1;
+  FontSize = 10;
+  FontName = u"Arial";
+  DatabaseFileName = u"adorio_db.txt";
+  LikesText = u"Likes";
+  ThankyouText = u"Thank you!";
+  VotingText = u"Voting...";
+  UnlikedText = u"Unliked";
+  IconLibrary = u"Font Awesome";
+  IconName = u"heart";
+}
+
+int CPagewrightExtension::GetVersion() { return 11; }
+
+void CPagewrightExtension::Draw(platform::HDC, const platform::RECT*) {}
+
+void CPagewrightExtension::Properties(platform::HWND) {}
+
+Text CPagewrightExtension::GetHtml(const char16_t*) { return output::Markup(Text(), LikesText); }
+
+Text CPagewrightExtension::GetHeaderHtml() {
+  Text script_folder = GetPublishSubFolder(u"x.js");
+  return output::HeadScript(script_folder, {LikesText, ThankyouText, VotingText, UnlikedText});
+}
+
+int CPagewrightExtension::CopyFiles(const char16_t*, const char16_t*) { return 1; }
+
+void CPagewrightExtension::Move(const platform::RECT* rect) {
+  if (rect) Bounds = *rect;
+}
+
+int CPagewrightExtension::GetAssetCount() { return 1; }
+
+void CPagewrightExtension::GetMinimumSize(int& width, int& height) { width = height = IconSize; }
+
+Text CPagewrightExtension::GetBeginOfBodyHTML() { return {}; }
+Text CPagewrightExtension::GetBkColor() { return {}; }
+Text CPagewrightExtension::GetBkImage() { return {}; }
+void CPagewrightExtension::IncludeResource(CStringArray&) {}
+void CPagewrightExtension::SetSiteStructure(const char16_t*) {}
+void CPagewrightExtension::SetID(int id) { ID = id; }
+int CPagewrightExtension::GetURLCount() { return 0; }
+int CPagewrightExtension::IncludePngFix() { return 0; }
+Text CPagewrightExtension::GetBreakPointCSS(int, int, int, int) { return {}; }
+void CPagewrightExtension::SetStyleSheet(const char16_t*) {}
+Text CPagewrightExtension::GetEndOfBodyHTML() { return {}; }
+int CPagewrightExtension::UseDIV() { return 1; }
+Text CPagewrightExtension::GetAssetFileName(int) { return DatabaseFileName; }
+void CPagewrightExtension::SetAssetFileName(int, const char16_t* name) { DatabaseFileName = FromPointer(name); }
+Text CPagewrightExtension::GetDocumentReadyScript() { return {}; }
+void CPagewrightExtension::SetURL(int, const char16_t*) {}
+Text CPagewrightExtension::GetTheme() { return {}; }
+
+void CPagewrightExtension::SetPublishFolders(CStringArray& folders) {
+  PublishFolders.RemoveAll();
+  PublishFolders.Copy(folders);
+}
+
+void CPagewrightExtension::SetUniqueName(const char16_t*) {}
+void CPagewrightExtension::SetRootFolder(const char16_t* folder) { RootFolder = FromPointer(folder); }
+void CPagewrightExtension::SetSharedFolder(const char16_t* folder) { SharedFolder = FromPointer(folder); }
+Text CPagewrightExtension::GetStartofPageHTML() { return {}; }
+Text CPagewrightExtension::GetURL(int) { return {}; }
+
+Text CPagewrightExtension::GetCSS() {
+  return output::StyleSheet({Alignment, TextColor, FontName, Bold, FontSize, Italic, Padding, IconColor, IconSize,
+                             IconHoverColor});
+}
+
+void CPagewrightExtension::IncludeFonts(CStringArray& fonts) {
+  if (std::find(fonts.begin(), fonts.end(), FontName) == fonts.end()) fonts.Add(FontName);
+}
+
+int CPagewrightExtension::GetDisplayMode() { return DisplayMode == 1 ? 3 : DisplayMode; }
+
+void CPagewrightExtension::LoadBreakpointData(int index, int) { BreakpointIndex = index; }
+
+Text CPagewrightExtension::GetUniqueName() { return {}; }
+
+void CPagewrightExtension::SetFontLibraryFolder(const char16_t* library, const char16_t* font_awesome) {
+  FontLibraryFolder = FromPointer(library);
+  FontAwesomeFolder = FromPointer(font_awesome);
+}
+
+Text CPagewrightExtension::GetFontLibrary() { return OmitFontLibrary ? Text() : IconLibrary; }
+
+Text CPagewrightExtension::GetSharedFolder() const { return SharedFolder; }
+
+Text CPagewrightExtension::GetPublishRoot(const char16_t* fallback) const {
+  return RootFolder.empty() ? FromPointer(fallback) : RootFolder;
+}
+
+Text CPagewrightExtension::GetPublishSubFolder(const char16_t* file_name) {
+  return output::PublishSubFolder(PublishFolders, FromPointer(file_name));
+}
+
+Text CPagewrightExtension::PrepareImagesFolder(const char16_t*, const char16_t* file_name) {
+  Text sub = GetPublishSubFolder(file_name);
+  return sub.empty() ? sub : sub + u"\\";
+}

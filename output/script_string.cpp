@@ -1,0 +1,35 @@
+#include "output/script_string.h"
+
+namespace output {
+namespace {
+
+const char16_t* Escape(char16_t c) {
+  switch (c) {
+    case u'\\': return u"\\\\";
+    case u'\'': return u"\\'";
+    case u'\r': return u"\\r";
+    case u'\n': return u"\\n";
+    case u'\u2028': return u"\\u2028";
+    case u'\u2029': return u"\\u2029";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+platform::Text ScriptStringContent(std::u16string_view text) {
+  platform::Text out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (const char16_t* escaped = Escape(text[i])) {
+      out += escaped;
+    } else if (text[i] == u'<' && i + 1 < text.size() && text[i + 1] == u'/') {
+      out += u"<\\";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace output

@@ -1,0 +1,78 @@
+#include "output/style_sheet.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "output/text_lines.h"
+
+namespace output {
+namespace {
+
+struct FontSizeRow {
+  std::int32_t up_to_points;
+  const char* pixels;
+};
+
+// Pixel sizes at 96 pixels per inch for the point sizes that end each row.
+constexpr std::array<FontSizeRow, 18> kFontSizes = {{
+    {6, "8"},   {7, "9.3"}, {8, "11"},  {9, "12"},  {10, "13"}, {11, "15"},
+    {12, "16"}, {14, "19"}, {16, "21"}, {18, "24"}, {20, "27"}, {22, "29"},
+    {24, "32"}, {26, "35"}, {28, "37"}, {36, "48"}, {48, "64"}, {72, "96"},
+}};
+
+const char* JustifyContent(std::int32_t alignment) {
+  switch (alignment) {
+    case 1: return "center";
+    case 2: return "flex-end";
+    default: return "flex-start";
+  }
+}
+
+std::string Decimal(std::int32_t value) { return std::to_string(value); }
+
+}  // namespace
+
+platform::Text ColorText(std::uint32_t color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  return platform::FromUtf8(text);
+}
+
+platform::Text FontSizeText(std::int32_t points) {
+  for (const FontSizeRow& row : kFontSizes) {
+    if (points <= row.up_to_points) return platform::FromUtf8(row.pixels);
+  }
+  // Beyond the table the size keeps scaling: points * 4 / 3, to the nearest pixel.
+  return platform::FromUtf8(std::to_string((std::int64_t{points} * 4 + 1) / 3));
+}
+
+platform::Text StyleSheet(const StyleProperties& p) {
+  TextLines css;
+  css.Add("#$ID$ *").Add("{").Add("   box-sizing: border-box;").Add("}");
+  css.Add("#$ID$").Add("{").Add("   align-items: center;");
+  css.Add(std::string("   justify-content: ") + JustifyContent(p.alignment) + ";");
+  css.Add(u"   color: " + ColorText(p.text_color) + u";");
+  css.Add("   cursor: pointer;").Add("   display: flex;");
+  css.Add(u"   font-family: " + p.font_name + u";");
+  css.Add(p.bold ? "   font-weight: bold;" : "   font-weight: normal;");
+  css.Add(u"   font-size: " + FontSizeText(p.font_size) + u"px;");
+  css.Add(p.italic ? "   font-style: italic;" : "   font-style: normal;");
+  css.Add("   height: 100%;");
+  css.Add("   padding: " + Decimal(p.padding) + "px;");
+  css.Add("   position: relative;").Add("   box-sizing: border-box;").Add("   width: 100%;").Add("}");
+  css.Add("#$ID$ svg").Add("{").Add("   fill: currentColor;").Add("}");
+  css.Add("#$ID$ .icon{");
+  css.Add(u"   color: " + ColorText(p.icon_color) + u";");
+  css.Add("   display: inline-block;");
+  css.Add("   height: " + Decimal(p.icon_size) + "px;");
+  css.Add("   width: " + Decimal(p.icon_size) + "px;").Add("}");
+  css.Add("#$ID$:hover .icon").Add("{");
+  css.Add(u"   color: " + ColorText(p.icon_hover_color) + u";").Add("}");
+  css.Add("#$ID$ .count").Add("{").Add("   margin: 0 0 0 0.5em;").Add("}");
+  css.Add("#$ID$.busy").Add("{").Add("   cursor: not-allowed;").Add("}");
+  css.Add("#$ID$.busy .count").Add("{").Add("   display: none;").Add("}");
+  return css.Text();
+}
+
+}  // namespace output
