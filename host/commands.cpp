@@ -1,0 +1,232 @@
+#include "host/commands.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+#include "host/host_session.h"
+#include "host/record_fields.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: adorio-host [--library PATH] [--fontlib DIR] COMMAND\n"
+    "  info                               what the extension tells the host\n"
+    "  new PROJECT                        create an empty project file\n"
+    "  add PROJECT [Name=Value ...]       place a button; prints its element id\n"
+    "  remove PROJECT ELEMENT             take a button off the page\n"
+    "  set PROJECT ELEMENT Name=Value ... change a button's properties\n"
+    "  show PROJECT [ELEMENT]             the properties, as Name=Value lines\n"
+    "  record PROJECT ELEMENT             the saved record, in hex\n"
+    "  css|head|html PROJECT ELEMENT      the button's output for the page\n"
+    "Names are the saved properties (LikesText, IconColor, FontSize, ...) and Bounds=LEFT,TOP,RIGHT,BOTTOM.\n";
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Invocation {
+  std::optional<std::string> library;
+  std::optional<std::string> font_library;
+  std::vector<std::string> words;  // the command and its operands
+};
+
+Invocation ParseOptions(const std::vector<std::string>& arguments) {
+  Invocation invocation;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    bool takes_value = word == "--library" || word == "--fontlib";
+    if (takes_value && i + 1 >= arguments.size()) throw UsageError(word + " needs a value");
+    if (word == "--library") {
+      invocation.library = arguments[++i];
+    } else if (word == "--fontlib") {
+      invocation.font_library = arguments[++i];
+    } else {
+      invocation.words.push_back(word);
+    }
+  }
+  return invocation;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+platform::RECT ParseBounds(const std::string& text) {
+  platform::RECT r{};
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &r.left, &r.top, &r.right, &r.bottom, &end) != 4) {
+    throw UsageError("Bounds needs LEFT,TOP,RIGHT,BOTTOM, not \"" + text + "\"");
+  }
+  return r;
+}
+
+class Commands {
+ public:
+  Commands(const HostSession& session, std::vector<std::string> words)
+      : session_(session), words_(std::move(words)) {}
+
+  int Run() {
+    static const std::map<std::string, void (Commands::*)()> kCommands = {
+        {"info", &Commands::Info},     {"new", &Commands::New},       {"add", &Commands::Add},
+        {"remove", &Commands::Remove}, {"set", &Commands::Set},       {"show", &Commands::Show},
+        {"record", &Commands::RecordHex}, {"css", &Commands::Css},       {"head", &Commands::Head},
+        {"html", &Commands::Html},
+    };
+    auto command = kCommands.find(words_.empty() ? std::string() : words_[0]);
+    if (command == kCommands.end()) throw UsageError(words_.empty() ? "no command" : "unknown command " + words_[0]);
+    (this->*command->second)();
+    return 0;
+  }
+
+ private:
+  void Operands(std::size_t least, std::size_t most) const {
+    std::size_t count = words_.size() - 1;
+    if (count < least || count > most) throw UsageError("wrong number of operands for " + words_[0]);
+  }
+
+  const std::string& ProjectPath() const { return words_[1]; }
+
+  Project Load() const { return LoadProject(ProjectPath()); }
+
+  PlacedButton& Element(Project& project, const std::string& element_id) const {
+    PlacedButton* button = project.Find(element_id);
+    if (!button) throw UsageError("no button " + element_id + " in " + ProjectPath());
+    return *button;
+  }
+
+  // Properties change the only way a host can change them: a record holding
+  // the new values, loaded by the object itself.
+  void Apply(PlacedButton& button, std::size_t first_assignment) const {
+    Record record = DecodeRecord(button.record);
+    for (std::size_t i = first_assignment; i < words_.size(); ++i) {
+      std::size_t equals = words_[i].find('=');
+      if (equals == std::string::npos) throw UsageError("expected Name=Value, not \"" + words_[i] + "\"");
+      std::string name = words_[i].substr(0, equals), value = words_[i].substr(equals + 1);
+      if (name == "Bounds") {
+        button.bounds = ParseBounds(value);
+      } else {
+        SetField(record, name, value);
+      }
+    }
+    button.record = EncodeRecord(record);
+    platform::CStringArray no_folders;
+    auto object = session_.Open(button, no_folders);
+    HostSession::Save(*object, button);
+  }
+
+  void Info() {
+    Operands(0, 0);
+    auto object = session_.Library().Create();
+    platform::HBITMAP bitmap = session_.Library().ToolbarBitmap();
+    std::cout << "description: " << platform::ToUtf8(session_.Library().Description()) << "\n"
+              << "toolbar text: " << platform::ToUtf8(session_.Library().ToolbarText()) << "\n"
+              << "version: " << object->GetVersion() << "\n";
+    if (bitmap) {
+      std::cout << "toolbar bitmap: " << bitmap->width << "x" << bitmap->height << ", " << bitmap->bits_per_pixel
+                << " bits per pixel\n";
+    }
+    platform::DeleteObject(bitmap);
+  }
+
+  void New() {
+    Operands(1, 1);
+    struct stat existing {};
+    if (stat(ProjectPath().c_str(), &existing) == 0) throw UsageError(ProjectPath() + " exists already");
+    SaveProject(Project{}, ProjectPath());
+  }
+
+  void Add() {
+    Operands(1, SIZE_MAX);
+    Project project = Load();
+    PlacedButton button = session_.Place(project);
+    Apply(button, 2);
+    project.buttons.push_back(button);
+    SaveProject(project, ProjectPath());
+    std::cout << button.element_id << "\n";
+  }
+
+  void Remove() {
+    Operands(2, 2);
+    Project project = Load();
+    PlacedButton& button = Element(project, words_[2]);
+    project.buttons.erase(project.buttons.begin() + (&button - project.buttons.data()));
+    SaveProject(project, ProjectPath());
+  }
+
+  void Set() {
+    Operands(3, SIZE_MAX);
+    Project project = Load();
+    Apply(Element(project, words_[2]), 3);
+    SaveProject(project, ProjectPath());
+  }
+
+  void Show() {
+    Operands(1, 2);
+    Project project = Load();
+    for (const PlacedButton& button : project.buttons) {
+      if (words_.size() == 3 && button.element_id != words_[2]) continue;
+      if (words_.size() == 2) std::cout << "[" << button.element_id << "]\n";
+      const platform::RECT& r = button.bounds;
+      std::cout << "Bounds=" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "\n";
+      for (const std::string& line : ShowFields(DecodeRecord(button.record))) std::cout << line << "\n";
+    }
+    if (words_.size() == 3) Element(project, words_[2]);
+  }
+
+  void RecordHex() {
+    Operands(2, 2);
+    Project project = Load();
+    const PlacedButton& button = Element(project, words_[2]);
+    const char* digits = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < button.record.size(); ++i) {
+      std::cout << digits[button.record[i] >> 4] << digits[button.record[i] & 15]
+                << ((i + 1) % 16 == 0 || i + 1 == button.record.size() ? "\n" : " ");
+    }
+  }
+
+  void PrintOutput(const std::function<platform::Text(CPagewrightExtension&)>& output) {
+    Operands(2, 2);
+    Project project = Load();
+    const PlacedButton& button = Element(project, words_[2]);
+    platform::CStringArray no_folders;
+    auto object = session_.Open(button, no_folders);
+    std::cout << WithElementId(output(*object), button.element_id);
+  }
+
+  void Css() { PrintOutput([](CPagewrightExtension& o) { return o.GetCSS(); }); }
+  void Head() { PrintOutput([](CPagewrightExtension& o) { return o.GetHeaderHtml(); }); }
+  void Html() { PrintOutput([](CPagewrightExtension& o) { return o.GetHtml(u""); }); }
+
+  const HostSession& session_;
+  std::vector<std::string> words_;
+};
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& arguments) {
+  try {
+    Invocation invocation = ParseOptions(arguments);
+    std::string library_path = invocation.library.value_or(DefaultLibraryPath());
+    std::string font_library = invocation.font_library.value_or(FolderOf(library_path) + "/fontlib");
+    ExtensionLibrary library(library_path);
+    HostSession session(library, {font_library + "/libraries", font_library + "/fontawesome", ""});
+    return Commands(session, invocation.words).Run();
+  } catch (const UsageError& e) {
+    std::cerr << "adorio-host: " << e.what() << "\n" << kUsage;
+  } catch (const platform::CArchiveException& e) {
+    std::cerr << "adorio-host: a saved record is damaged (archive error " << e.GetCause() << ")\n";
+  } catch (const std::exception& e) {
+    std::cerr << "adorio-host: " << e.what() << "\n";
+  }
+  return 2;
+}
+
+}  // namespace host

@@ -1,0 +1,60 @@
+#include "host/host_session.h"
+
+namespace host {
+namespace {
+
+constexpr std::int32_t kLeft = 20, kTop = 20, kWidth = 200, kHeight = 40, kSpacing = 60;
+
+platform::Text Folder(const std::string& path) {
+  return path.empty() || path.back() == '/' ? platform::FromUtf8(path) : platform::FromUtf8(path + "/");
+}
+
+}  // namespace
+
+PlacedButton HostSession::Place(Project& project) const {
+  std::int32_t number = project.next_number++;
+  std::int32_t top = kTop + kSpacing * static_cast<std::int32_t>(project.buttons.size());
+  PlacedButton button{"Adorio" + std::to_string(number), number, {kLeft, top, kLeft + kWidth, top + kHeight}, {}};
+  auto object = library_.Create();
+  platform::CStringArray no_folders;
+  HandOver(*object, button, no_folders);
+  Save(*object, button);
+  return button;
+}
+
+ExtensionLibrary::Object HostSession::Open(const PlacedButton& button, platform::CStringArray& publish_folders) const {
+  auto object = library_.Create();
+  std::vector<std::uint8_t> record = button.record;
+  platform::CArchive archive(record, platform::CArchive::load, u"project");
+  object->Serialize(archive);
+  HandOver(*object, button, publish_folders);
+  return object;
+}
+
+void HostSession::Save(CPagewrightExtension& object, PlacedButton& button) {
+  button.record.clear();
+  platform::CArchive archive(button.record, platform::CArchive::store, u"project");
+  object.Serialize(archive);
+}
+
+void HostSession::HandOver(CPagewrightExtension& object, const PlacedButton& button,
+                           platform::CStringArray& publish_folders) const {
+  object.SetID(button.id);
+  object.Move(&button.bounds);
+  object.SetRootFolder(platform::FromUtf8(folders_.root).c_str());
+  object.SetSharedFolder(platform::FromUtf8(folders_.root).c_str());
+  object.SetFontLibraryFolder(Folder(folders_.font_library).c_str(), Folder(folders_.font_awesome).c_str());
+  object.SetPublishFolders(publish_folders);
+  object.LoadBreakpointData(0, 0);
+}
+
+std::string WithElementId(const platform::Text& text, const std::string& element_id) {
+  std::string out = platform::ToUtf8(text);
+  const std::string placeholder = "$ID$";
+  for (std::size_t at = 0; (at = out.find(placeholder, at)) != std::string::npos; at += element_id.size()) {
+    out.replace(at, placeholder.size(), element_id);
+  }
+  return out;
+}
+
+}  // namespace host

@@ -1,0 +1,45 @@
+// What the host hands every object before it asks for output: its id, its
+// rectangle, the folders and the publish sub-folder table.
+#pragma once
+
+#include <string>
+
+#include "host/extension_library.h"
+#include "host/project_file.h"
+#include "platform/string_array.h"
+
+namespace host {
+
+struct HostFolders {
+  std::string font_library;  // one sub-folder per icon font library
+  std::string font_awesome;  // holds fontawesome-webfont.ttf
+  std::string root;
+};
+
+class HostSession {
+ public:
+  HostSession(const ExtensionLibrary& library, HostFolders folders) : library_(library), folders_(std::move(folders)) {}
+
+  const ExtensionLibrary& Library() const { return library_; }
+
+  // A new button with the extension's defaults.
+  PlacedButton Place(Project& project) const;
+
+  // The object of a placed button, loaded from its record and set up.
+  ExtensionLibrary::Object Open(const PlacedButton& button, platform::CStringArray& publish_folders) const;
+
+  // Stores the object's record into the button, as the host saves a page.
+  static void Save(CPagewrightExtension& object, PlacedButton& button);
+
+ private:
+  void HandOver(CPagewrightExtension& object, const PlacedButton& button,
+                platform::CStringArray& publish_folders) const;
+
+  const ExtensionLibrary& library_;
+  HostFolders folders_;
+};
+
+// The button's output with every $ID$ replaced by its element id.
+std::string WithElementId(const platform::Text& text, const std::string& element_id);
+
+}  // namespace host
