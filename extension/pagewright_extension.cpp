@@ -5,10 +5,22 @@
 #include "output/head_script.h"
 #include "output/markup.h"
 #include "output/publish_sub_folder.h"
+#include "output/runtime_files.h"
 #include "output/style_sheet.h"
+#include "resources/resources.h"
 
 using platform::FromPointer;
 using Text = CPagewrightExtension::Text;
+
+namespace {
+
+// Writes an embedded resource into a folder; a missing resource writes nothing.
+bool WriteResourceFile(const char16_t* name, const char16_t* type, const Text& folder, const char16_t* file_name) {
+  auto bytes = resources::FindResource(name, type);
+  return !bytes || output::WriteFileInto(folder, file_name, *bytes);
+}
+
+}  // namespace
 
 CPagewrightExtension::CPagewrightExtension() { SetDefaults(); }
 
@@ -48,7 +60,14 @@ Text CPagewrightExtension::GetHeaderHtml() {
   return output::HeadScript(script_folder, {LikesText, ThankyouText, VotingText, UnlikedText});
 }
 
-int CPagewrightExtension::CopyFiles(const char16_t*, const char16_t*) { return 1; }
+int CPagewrightExtension::CopyFiles(const char16_t* folder, const char16_t*) {
+  Text base = output::WithOneTrailingSeparator(FromPointer(folder));
+  Text script_folder = base + PrepareImagesFolder(base.c_str(), u"x.js");
+  // Each file is written on its own: a client script that fails leaves the endpoint to be written.
+  WriteResourceFile(u"ADORIO.MIN.JS", u"JS", script_folder, u"adorio.min.js");
+  WriteResourceFile(u"ADORIO_UPDATE.PHP", u"PHP", FromPointer(folder), u"adorio_update.php");
+  return 1;
+}
 
 void CPagewrightExtension::Move(const platform::RECT* rect) {
   if (rect) Bounds = *rect;
@@ -119,7 +138,8 @@ Text CPagewrightExtension::GetPublishSubFolder(const char16_t* file_name) {
   return output::PublishSubFolder(PublishFolders, FromPointer(file_name));
 }
 
-Text CPagewrightExtension::PrepareImagesFolder(const char16_t*, const char16_t* file_name) {
+Text CPagewrightExtension::PrepareImagesFolder(const char16_t* folder, const char16_t* file_name) {
   Text sub = GetPublishSubFolder(file_name);
+  output::CreateDirectoryPath(FromPointer(folder) + sub);
   return sub.empty() ? sub : sub + u"\\";
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -10,7 +11,10 @@
 #include <stdexcept>
 
 #include "host/host_session.h"
+#include "host/demo_site.h"
+#include "host/property_assignment.h"
 #include "host/record_fields.h"
+#include "host/site_publisher.h"
 
 namespace host {
 namespace {
@@ -25,6 +29,9 @@ constexpr const char* kUsage =
     "  show PROJECT [ELEMENT]             the properties, as Name=Value lines\n"
     "  record PROJECT ELEMENT             the saved record, in hex\n"
     "  css|head|html PROJECT ELEMENT      the button's output for the page\n"
+    "  publish PROJECT OUTDIR [--folders EXT|FOLDER ...]\n"
+    "                                     write the page and the runtime files\n"
+    "  demo [--port N] [--dir DIR]        publish the demo project and serve it\n"
     "Names are the saved properties (LikesText, IconColor, FontSize, ...) and Bounds=LEFT,TOP,RIGHT,BOTTOM.\n";
 
 struct UsageError : std::runtime_error {
@@ -59,26 +66,17 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-platform::RECT ParseBounds(const std::string& text) {
-  platform::RECT r{};
-  char end = 0;
-  if (std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &r.left, &r.top, &r.right, &r.bottom, &end) != 4) {
-    throw UsageError("Bounds needs LEFT,TOP,RIGHT,BOTTOM, not \"" + text + "\"");
-  }
-  return r;
-}
-
 class Commands {
  public:
-  Commands(const HostSession& session, std::vector<std::string> words)
-      : session_(session), words_(std::move(words)) {}
+  Commands(const HostSession& session, std::vector<std::string> words, std::string demo_dir)
+      : session_(session), words_(std::move(words)), demo_dir_(std::move(demo_dir)) {}
 
   int Run() {
     static const std::map<std::string, void (Commands::*)()> kCommands = {
         {"info", &Commands::Info},     {"new", &Commands::New},       {"add", &Commands::Add},
         {"remove", &Commands::Remove}, {"set", &Commands::Set},       {"show", &Commands::Show},
         {"record", &Commands::RecordHex}, {"css", &Commands::Css},       {"head", &Commands::Head},
-        {"html", &Commands::Html},
+        {"html", &Commands::Html},     {"publish", &Commands::Publish}, {"demo", &Commands::Demo},
     };
     auto command = kCommands.find(words_.empty() ? std::string() : words_[0]);
     if (command == kCommands.end()) throw UsageError(words_.empty() ? "no command" : "unknown command " + words_[0]);
@@ -102,24 +100,8 @@ class Commands {
     return *button;
   }
 
-  // Properties change the only way a host can change them: a record holding
-  // the new values, loaded by the object itself.
-  void Apply(PlacedButton& button, std::size_t first_assignment) const {
-    Record record = DecodeRecord(button.record);
-    for (std::size_t i = first_assignment; i < words_.size(); ++i) {
-      std::size_t equals = words_[i].find('=');
-      if (equals == std::string::npos) throw UsageError("expected Name=Value, not \"" + words_[i] + "\"");
-      std::string name = words_[i].substr(0, equals), value = words_[i].substr(equals + 1);
-      if (name == "Bounds") {
-        button.bounds = ParseBounds(value);
-      } else {
-        SetField(record, name, value);
-      }
-    }
-    button.record = EncodeRecord(record);
-    platform::CStringArray no_folders;
-    auto object = session_.Open(button, no_folders);
-    HostSession::Save(*object, button);
+  std::vector<std::string> Assignments(std::size_t first) const {
+    return std::vector<std::string>(words_.begin() + static_cast<std::ptrdiff_t>(first), words_.end());
   }
 
   void Info() {
@@ -147,7 +129,7 @@ class Commands {
     Operands(1, SIZE_MAX);
     Project project = Load();
     PlacedButton button = session_.Place(project);
-    Apply(button, 2);
+    AssignProperties(session_, button, Assignments(2));
     project.buttons.push_back(button);
     SaveProject(project, ProjectPath());
     std::cout << button.element_id << "\n";
@@ -164,7 +146,7 @@ class Commands {
   void Set() {
     Operands(3, SIZE_MAX);
     Project project = Load();
-    Apply(Element(project, words_[2]), 3);
+    AssignProperties(session_, Element(project, words_[2]), Assignments(3));
     SaveProject(project, ProjectPath());
   }
 
@@ -205,8 +187,44 @@ class Commands {
   void Head() { PrintOutput([](CPagewrightExtension& o) { return o.GetHeaderHtml(); }); }
   void Html() { PrintOutput([](CPagewrightExtension& o) { return o.GetHtml(u""); }); }
 
+  void Publish() {
+    if (words_.size() < 3 || (words_.size() > 3 && words_[3] != "--folders")) {
+      throw UsageError("publish needs PROJECT OUTDIR [--folders EXT|FOLDER ...]");
+    }
+    PublishOptions options;
+    options.folder = words_[2];
+    if (words_.size() > 3) options.sub_folders = Assignments(4);
+    PublishProject(session_, Load(), options);
+  }
+
+  void Demo() {
+    int port = 8080;
+    std::string dir = demo_dir_;
+    for (std::size_t i = 1; i < words_.size(); i += 2) {
+      if (i + 1 >= words_.size() || (words_[i] != "--port" && words_[i] != "--dir")) {
+        throw UsageError("demo takes --port N and --dir DIR");
+      }
+      if (words_[i] == "--dir") {
+        dir = words_[i + 1];
+      } else if (!ParsePort(words_[i + 1], port)) {
+        throw UsageError("--port needs a number, not \"" + words_[i + 1] + "\"");
+      }
+    }
+    std::filesystem::create_directories(dir);
+    Project project = OpenDemoProject(session_, dir + "/demo.prj");
+    PublishOptions options{dir + "/site", {"js|js"}, "Adorio demo"};
+    PublishProject(session_, project, options);
+    ServeSite(options.folder, port);
+  }
+
+  static bool ParsePort(const std::string& text, int& port) {
+    char end = 0;
+    return std::sscanf(text.c_str(), "%d%c", &port, &end) == 1;
+  }
+
   const HostSession& session_;
   std::vector<std::string> words_;
+  std::string demo_dir_;
 };
 
 }  // namespace
@@ -218,7 +236,7 @@ int RunCommand(const std::vector<std::string>& arguments) {
     std::string font_library = invocation.font_library.value_or(FolderOf(library_path) + "/fontlib");
     ExtensionLibrary library(library_path);
     HostSession session(library, {font_library + "/libraries", font_library + "/fontawesome", ""});
-    return Commands(session, invocation.words).Run();
+    return Commands(session, invocation.words, FolderOf(library_path) + "/demo").Run();
   } catch (const UsageError& e) {
     std::cerr << "adorio-host: " << e.what() << "\n" << kUsage;
   } catch (const platform::CArchiveException& e) {

@@ -1,46 +1,9 @@
 // The stand-in host run as a user runs it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "host_fixture.h"
 
 namespace {
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class HostCommands : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("adorio-host-test-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    project_ = (dir_ / "site.prj").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  Result Run(const std::string& arguments) const {
-    std::string command = std::string("'") + ADORIO_HOST + "' " + arguments + " >'" + (dir_ / "out").string() +
-                          "' 2>'" + (dir_ / "err").string() + "'";
-    int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), Slurp(dir_ / "out"), Slurp(dir_ / "err")};
-  }
-
-  std::filesystem::path dir_;
-  std::string project_;
-};
 
 TEST_F(HostCommands, InfoTellsWhatTheLibraryExports) {
   Result info = Run("info");

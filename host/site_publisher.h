@@ -1,0 +1,22 @@
+// Publishing a project: one page holding every button, and the runtime files
+// the buttons write beside it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/host_session.h"
+
+namespace host {
+
+struct PublishOptions {
+  std::string folder;                        // the publish folder; created when missing
+  std::vector<std::string> sub_folders;      // the publish sub-folder table, "ext|folder" entries
+  std::string title = "Adorio";
+};
+
+// Writes index.html (and fonts.css) into the folder and lets every button
+// copy its files. Throws std::runtime_error when the page cannot be written.
+void PublishProject(const HostSession& session, const Project& project, const PublishOptions& options);
+
+}  // namespace host

@@ -1,0 +1,104 @@
+// Publishing through the stand-in host: the page and the runtime files the
+// buttons write into the publish folder.
+#include <gtest/gtest.h>
+
+#include "host_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Publishing : public HostCommands {
+ protected:
+  void SetUp() override {
+    HostCommands::SetUp();
+    Run("new " + project_);
+    Run("add " + project_);
+    Run("add " + project_ + " \"LikesText=Don't\" FontName=Verdana");
+    site_ = dir_ / "site";
+  }
+
+  Result Publish(const std::string& folder, const std::string& table = "") const {
+    return Run("publish " + project_ + " '" + folder + "'" + (table.empty() ? "" : " --folders " + table));
+  }
+
+  fs::path site_;
+};
+
+TEST_F(Publishing, EmptyTableWritesBothScriptsIntoThePublishFolder) {
+  Result published = Publish(site_.string());
+  ASSERT_EQ(published.status, 0) << published.err;
+  EXPECT_EQ(Slurp(site_ / "adorio.min.js"), Slurp(ADORIO_MIN_JS));
+  EXPECT_EQ(Slurp(site_ / "adorio_update.php"), Slurp(ADORIO_UPDATE_PHP));
+  EXPECT_FALSE(fs::exists(site_ / "adorio_db.txt")) << "the count file is the endpoint's to create";
+  int folders = 0;
+  for (const auto& entry : fs::directory_iterator(site_)) folders += entry.is_directory();
+  EXPECT_EQ(folders, 0);
+
+  std::string page = Slurp(site_ / "index.html");
+  EXPECT_NE(page.find("src=\"adorio.min.js\""), std::string::npos);
+  EXPECT_NE(page.find("<div id=\"Adorio2\">"), std::string::npos);
+  EXPECT_NE(page.find("#Adorio1 .icon{"), std::string::npos);
+  EXPECT_NE(page.find("likesText: 'Don\\'t',"), std::string::npos);
+  EXPECT_EQ(page.find("$ID$"), std::string::npos);
+  EXPECT_EQ(Slurp(site_ / "fonts.css"),
+            "@font-face { font-family: \"Arial\"; src: local(\"Arial\"); }\r\n"
+            "@font-face { font-family: \"Verdana\"; src: local(\"Verdana\"); }\r\n");
+}
+
+TEST_F(Publishing, ScriptGoesIntoItsSubFolderWhichIsCreated) {
+  Result published = Publish(site_.string(), "'css|styles' 'JS|Assets/JS'");
+  ASSERT_EQ(published.status, 0) << published.err;
+  EXPECT_EQ(Slurp(site_ / "assets" / "js" / "adorio.min.js"), Slurp(ADORIO_MIN_JS));
+  EXPECT_TRUE(fs::exists(site_ / "adorio_update.php"));
+  EXPECT_FALSE(fs::exists(site_ / "adorio.min.js"));
+  EXPECT_NE(Slurp(site_ / "index.html").find("src=\"assets/js/adorio.min.js\""), std::string::npos);
+}
+
+TEST_F(Publishing, TrailingSeparatorsMakeNoDifference) {
+  for (std::string suffix : {"", "/", "//", "\\", "/\\/"}) {
+    fs::remove_all(site_);
+    fs::create_directories(site_);
+    Result published = Publish(site_.string() + suffix, "'js|scripts'");
+    ASSERT_EQ(published.status, 0) << suffix << ": " << published.err;
+    EXPECT_TRUE(fs::exists(site_ / "scripts" / "adorio.min.js")) << suffix;
+    EXPECT_TRUE(fs::exists(site_ / "adorio_update.php")) << suffix;
+    EXPECT_EQ(std::distance(fs::directory_iterator(site_), fs::directory_iterator()), 4) << suffix;
+  }
+}
+
+TEST_F(Publishing, FolderKeepsTheLetterCaseTheHostGave) {
+  fs::path mixed = dir_ / "Sites" / "Shop";
+  ASSERT_EQ(Publish(mixed.string()).status, 0);
+  EXPECT_TRUE(fs::exists(mixed / "adorio_update.php"));
+  EXPECT_FALSE(fs::exists(dir_ / "sites"));
+}
+
+TEST_F(Publishing, ExistingScriptsAreReplacedAndTheCountFileKept) {
+  fs::create_directories(site_);
+  std::ofstream(site_ / "adorio.min.js") << "old script, much longer than nothing at all";
+  std::ofstream(site_ / "adorio_update.php") << "old endpoint";
+  std::ofstream(site_ / "adorio_db.txt", std::ios::binary) << "Adorio1,41\r\n";
+  ASSERT_EQ(Publish(site_.string()).status, 0);
+  EXPECT_EQ(Slurp(site_ / "adorio.min.js"), Slurp(ADORIO_MIN_JS));
+  EXPECT_EQ(Slurp(site_ / "adorio_update.php"), Slurp(ADORIO_UPDATE_PHP));
+  EXPECT_EQ(Slurp(site_ / "adorio_db.txt"), "Adorio1,41\r\n");
+}
+
+TEST_F(Publishing, UnwritableClientScriptStillWritesTheEndpoint) {
+  // A folder where the script should go fails even for the superuser.
+  fs::create_directories(site_ / "adorio.min.js");
+  Result published = Publish(site_.string());
+  EXPECT_EQ(published.status, 0) << published.err;
+  EXPECT_TRUE(fs::is_directory(site_ / "adorio.min.js"));
+  EXPECT_EQ(Slurp(site_ / "adorio_update.php"), Slurp(ADORIO_UPDATE_PHP));
+}
+
+TEST_F(Publishing, PublishFolderThatCannotBeMadeIsAnError) {
+  std::ofstream(dir_ / "plain-file") << "x";
+  Result published = Publish((dir_ / "plain-file" / "site").string());
+  EXPECT_EQ(published.status, 2);
+  EXPECT_NE(published.err.find("cannot create the publish folder"), std::string::npos) << published.err;
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// The client script in headless Chromium, on the hand-made test page served by PHP.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { isDeepStrictEqual } from 'node:util';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { makeSiteRoot, readCountFile, writeCountFile } from './support/site_root.mjs';
+import { startPhp } from './support/php_server.mjs';
+import { builtClientScript } from './support/scripts.mjs';
+import { publishPage } from './support/page.mjs';
+import { launchChromium } from './support/browser.mjs';
+
+// The server lets browsers cache the count file, as many do; a reload must still show new counts.
+const ROUTER = fileURLToPath(new URL('./support/cacheable_router.php', import.meta.url));
+const BUTTONS = ['box1', 'box10', 'quote', 'markup'];
+const INSTALLED_AT = Date.parse('2026-01-01T00:00:00Z');
+const PAUSED_AT = INSTALLED_AT + 60000;
+const WAIT_STEP_MS = 25;
+const WAIT_STEPS = 200;
+
+const LIKES = '&nbsp;Likes';
+const VOTING = '&nbsp;Voting...';
+const THANKS = '&nbsp;Thank you!';
+const UNLIKED = '&nbsp;Unliked';
+
+let root;
+let server;
+let browser;
+let clientScript;
+let sites = 0;
+
+before(async () => {
+  root = makeSiteRoot();
+  server = await startPhp(root, { router: ROUTER });
+  browser = await launchChromium();
+  clientScript = builtClientScript();
+});
+
+after(async () => {
+  await browser.close();
+  await server.stop();
+  root.remove();
+  clientScript.remove();
+});
+
+function newSite(countFile) {
+  sites += 1;
+  const name = `page${sites}`;
+  const folder = root.site(name);
+  publishPage(folder, clientScript.path);
+  writeCountFile(folder, countFile);
+  return { folder, path: `/${name}/index.html` };
+}
+
+async function waitFor(read, expected, what) {
+  for (let step = 0; step < WAIT_STEPS && !isDeepStrictEqual(await read(), expected); step += 1) {
+    await sleep(WAIT_STEP_MS);
+  }
+  assert.deepEqual(await read(), expected, what);
+}
+
+// Opens the page in a fresh browser context (its own storage and cookies) and pauses its clock
+// once every button has read the count file.
+async function openPage(url) {
+  const context = await browser.newContext();
+  await context.clock.install({ time: INSTALLED_AT });
+  const page = await context.newPage();
+  const view = { page, votes: [], reads: 0, errors: [] };
+  page.on('pageerror', (error) => view.errors.push(error.message));
+  page.on('request', (request) => {
+    if (request.url().endsWith('/adorio_update.php')) {
+      view.votes.push({ body: request.postData(), type: request.headers()['content-type'] });
+    }
+  });
+  // A read whose body the script leaves unread may end as failed; either way it is over.
+  const settled = (request) => {
+    view.reads += request.url().endsWith('/adorio_db.txt') ? 1 : 0;
+  };
+  page.on('requestfinished', settled);
+  page.on('requestfailed', settled);
+  view.load = async (reload) => {
+    const before = view.reads;
+    await (reload ? page.reload() : page.goto(url));
+    await waitFor(() => view.reads - before, BUTTONS.length, 'one count file read per button');
+  };
+  view.close = async () => {
+    await context.close();
+    assert.deepEqual(view.errors, [], 'no script error on the page');
+  };
+  await view.load(false);
+  await page.clock.pauseAt(PAUSED_AT);
+  return view;
+}
+
+// What a visitor sees of one button: label and count as markup, the busy class, the storage key.
+function state(page, id) {
+  return page.evaluate((buttonId) => {
+    const button = document.getElementById(buttonId);
+    return {
+      label: button.querySelector('.text').innerHTML,
+      count: button.querySelector('.count').innerHTML,
+      busy: button.classList.contains('busy'),
+      stored: localStorage.getItem(buttonId + '-adorio'),
+    };
+  }, id);
+}
+
+function shows(page, id, expected, what) {
+  return waitFor(() => state(page, id), expected, what);
+}
+
+// Clicks, lets the delay before the request pass, and waits until the reply is shown.
+async function vote(page, id, expected) {
+  await page.click(`#${id}`);
+  await page.clock.runFor(1000);
+  await shows(page, id, expected, `reply shown on ${id}`);
+}
+
+test('each button shows its own count from the count file', async () => {
+  const { path } = newSite('box10,12\r\nbox1, 3 \nquote,<i>5</i>,x\r\n');
+  const view = await openPage(server.url + path);
+  const expected = {
+    box1: { label: LIKES, count: '3', busy: false, stored: null },
+    box10: { label: LIKES, count: '12', busy: false, stored: null },
+    quote: { label: "&nbsp;Don't", count: '&lt;i&gt;5&lt;/i&gt;', busy: false, stored: null },
+    markup: { label: '&nbsp;<b>Likes</b>', count: '0', busy: false, stored: null },
+  };
+  for (const id of BUTTONS) {
+    assert.deepEqual(await state(view.page, id), expected[id], id);
+  }
+  assert.equal(view.reads, BUTTONS.length, 'each button read the count file once');
+  await view.close();
+});
+
+test('every button shows 0 before the first like', async () => {
+  const { path } = newSite(null);
+  const view = await openPage(server.url + path);
+  for (const id of BUTTONS) {
+    assert.equal((await state(view.page, id)).count, '0', id);
+  }
+  await view.close();
+});
+
+test('a double click runs one vote through its labels and delays', async () => {
+  const { folder, path } = newSite(null);
+  const view = await openPage(server.url + path);
+  const { page } = view;
+  await page.dblclick('#box1');
+  assert.deepEqual(await state(page, 'box1'), { label: VOTING, count: '0', busy: true, stored: null });
+  assert.equal(await page.isVisible('#box1 .count'), false, 'the count is hidden while busy');
+  await page.clock.runFor(999);
+  await sleep(200);
+  assert.deepEqual(view.votes, [], 'no request before 1000 ms');
+  await page.clock.runFor(1);
+  await shows(page, 'box1', { label: THANKS, count: '1', busy: true, stored: 'true' });
+  await page.click('#box1');
+  await page.clock.runFor(1499);
+  assert.deepEqual(await state(page, 'box1'), { label: THANKS, count: '1', busy: true, stored: 'true' });
+  await page.clock.runFor(1);
+  assert.deepEqual(await state(page, 'box1'), { label: LIKES, count: '1', busy: false, stored: 'true' });
+  assert.deepEqual(view.votes, [{ body: 'id=box1', type: 'application/x-www-form-urlencoded' }]);
+  assert.equal(readCountFile(folder), 'box1,1\r\n');
+  await view.close();
+});
+
+test('the next click takes the like back, also after a reload', async () => {
+  const { folder, path } = newSite('box1,4\r\n');
+  const view = await openPage(server.url + path);
+  const { page } = view;
+  await vote(page, 'box1', { label: THANKS, count: '5', busy: true, stored: 'true' });
+  await page.clock.runFor(1500);
+  await view.load(true);
+  assert.deepEqual(await state(page, 'box1'), { label: LIKES, count: '5', busy: false, stored: 'true' });
+  await vote(page, 'box1', { label: UNLIKED, count: '4', busy: true, stored: null });
+  await page.clock.runFor(1500);
+  assert.deepEqual(await state(page, 'box1'), { label: LIKES, count: '4', busy: false, stored: null });
+  assert.deepEqual(view.votes.map((sent) => sent.body), ['id=box1', 'id=box1&undo=1']);
+  assert.equal(readCountFile(folder), 'box1,4\r\n');
+  await view.close();
+});
+
+test('an undo remembered from an earlier visit can take the count below zero', async () => {
+  const { folder, path } = newSite('box1,0\r\n');
+  const view = await openPage(server.url + path);
+  await view.page.evaluate(() => localStorage.setItem('box1-adorio', 'true'));
+  await vote(view.page, 'box1', { label: UNLIKED, count: '-1', busy: true, stored: null });
+  assert.equal(readCountFile(folder), 'box1,-1\r\n');
+  await view.close();
+});
+
+test('a like that storage forgot but the session remembers is refused', async () => {
+  const { folder, path } = newSite(null);
+  const view = await openPage(server.url + path);
+  const { page } = view;
+  await vote(page, 'box1', { label: THANKS, count: '1', busy: true, stored: 'true' });
+  await page.clock.runFor(1500);
+  await page.evaluate(() => localStorage.removeItem('box1-adorio'));
+  const refused = { label: 'Please vote only once', count: '1', busy: true, stored: null };
+  await vote(page, 'box1', refused);
+  await page.clock.runFor(999);
+  assert.deepEqual(await state(page, 'box1'), refused);
+  await page.clock.runFor(1);
+  assert.deepEqual(await state(page, 'box1'), { label: LIKES, count: '1', busy: false, stored: null });
+  assert.equal(readCountFile(folder), 'box1,1\r\n');
+  await view.close();
+});
+
+// Endpoints that do not count: [what, their script, the label shown for 1000 ms].
+const failingEndpoints = [
+  ['an endpoint answering 500', "<?php http_response_code(500); echo '7';", 'AJAX failed'],
+  ['a reply holding markup', "<?php echo '<b>Closed</b>';", '&lt;b&gt;Closed&lt;/b&gt;'],
+];
+
+async function showsFailure(view, label) {
+  const { page } = view;
+  const failed = { label, count: '0', busy: true, stored: null };
+  await vote(page, 'box1', failed);
+  await page.clock.runFor(999);
+  assert.deepEqual(await state(page, 'box1'), failed);
+  await page.clock.runFor(1);
+  assert.deepEqual(await state(page, 'box1'), { label: LIKES, count: '0', busy: false, stored: null });
+}
+
+for (const [what, script, label] of failingEndpoints) {
+  test(`${what} shows ${label} and then the resting label`, async () => {
+    const { folder, path } = newSite(null);
+    writeFileSync(join(folder, 'adorio_update.php'), script);
+    const view = await openPage(server.url + path);
+    await showsFailure(view, label);
+    await view.close();
+  });
+}
+
+test('a server that is gone shows AJAX failed and then the resting label', async () => {
+  const { path } = newSite(null);
+  const doomed = await startPhp(root);
+  const view = await openPage(doomed.url + path);
+  await doomed.stop();
+  await showsFailure(view, 'AJAX failed');
+  await view.close();
+});
+
+test('several buttons vote independently, with the labels the head script wrote', async () => {
+  const { folder, path } = newSite('box1,2\r\nbox10,7\r\n');
+  const view = await openPage(server.url + path);
+  const { page } = view;
+  for (const id of ['box1', 'quote', 'markup']) {
+    await page.click(`#${id}`);
+  }
+  await page.clock.runFor(1000);
+  await shows(page, 'box1', { label: THANKS, count: '3', busy: true, stored: 'true' });
+  await shows(page, 'quote', { label: THANKS, count: '1', busy: true, stored: 'true' });
+  await shows(page, 'markup', { label: '&nbsp;<i>Thanks</i>', count: '1', busy: true, stored: 'true' });
+  assert.deepEqual(await state(page, 'box10'), { label: LIKES, count: '7', busy: false, stored: null });
+  await page.clock.runFor(1500);
+  assert.deepEqual(await state(page, 'quote'), { label: "&nbsp;Don't", count: '1', busy: false, stored: 'true' });
+  assert.deepEqual(await state(page, 'markup'), { label: '&nbsp;<b>Likes</b>', count: '1', busy: false, stored: 'true' });
+  await vote(page, 'box1', { label: UNLIKED, count: '2', busy: true, stored: null });
+  assert.deepEqual(await state(page, 'quote'), { label: "&nbsp;Don't", count: '1', busy: false, stored: 'true' });
+  const file = readCountFile(folder);
+  assert.ok(file === 'box1,2\r\nbox10,7\r\nquote,1\r\nmarkup,1\r\n' || file === 'box1,2\r\nbox10,7\r\nmarkup,1\r\nquote,1\r\n', file);
+  await view.close();
+});
