@@ -7,6 +7,7 @@
 #include "output/publish_sub_folder.h"
 #include "output/runtime_files.h"
 #include "output/style_sheet.h"
+#include "iconfont/icon_fonts.h"
 #include "resources/resources.h"
 
 using platform::FromPointer;
@@ -53,7 +54,7 @@ void CPagewrightExtension::Draw(platform::HDC, const platform::RECT*) {}
 
 void CPagewrightExtension::Properties(platform::HWND) {}
 
-Text CPagewrightExtension::GetHtml(const char16_t*) { return output::Markup(Text(), LikesText); }
+Text CPagewrightExtension::GetHtml(const char16_t*) { return output::Markup(GetIconSVG(IconName.c_str()), LikesText); }
 
 Text CPagewrightExtension::GetHeaderHtml() {
   Text script_folder = GetPublishSubFolder(u"x.js");
@@ -142,4 +143,28 @@ Text CPagewrightExtension::PrepareImagesFolder(const char16_t* folder, const cha
   Text sub = GetPublishSubFolder(file_name);
   output::CreateDirectoryPath(FromPointer(folder) + sub);
   return sub.empty() ? sub : sub + u"\\";
+}
+
+iconfont::Folders CPagewrightExtension::IconFolders() const { return {FontLibraryFolder, FontAwesomeFolder}; }
+
+Text CPagewrightExtension::GetIconFontFileName(const char16_t* library) {
+  return iconfont::GetIconFontFileName(IconFolders(), FromPointer(library));
+}
+
+Text CPagewrightExtension::GetFontAwesomeFileName() { return iconfont::GetFontAwesomeFileName(IconFolders()); }
+
+Text CPagewrightExtension::GetFamilyName(const char16_t* library) {
+  return iconfont::GetFamilyName(IconFolders(), FromPointer(library));
+}
+
+void CPagewrightExtension::GetIconFontMap(const char16_t* library, CStringArray& entries) {
+  iconfont::GetIconFontMap(IconFolders(), FromPointer(library), entries);
+}
+
+Text CPagewrightExtension::GetIconFontGlyph(const char16_t* library, const char16_t* name) {
+  return iconfont::GetIconFontGlyph(IconFolders(), GlyphCache, FromPointer(library), FromPointer(name));
+}
+
+Text CPagewrightExtension::GetIconSVG(const char16_t* name) {
+  return iconfont::GetIconSVG(IconFolders(), IconLibrary, FromPointer(name));
 }

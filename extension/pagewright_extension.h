@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "iconfont/folders.h"
 #include "platform/archive.h"
 #include "platform/handles.h"
 #include "platform/string_array.h"
@@ -69,6 +70,12 @@ class ADORIO_EXPORT CPagewrightExtension {
   Text GetPublishRoot(const char16_t* fallback) const;
   Text GetPublishSubFolder(const char16_t* file_name);
   Text PrepareImagesFolder(const char16_t* folder, const char16_t* file_name);
+  Text GetIconFontFileName(const char16_t* library);
+  Text GetFontAwesomeFileName();
+  Text GetFamilyName(const char16_t* library);
+  void GetIconFontMap(const char16_t* library, CStringArray& entries);
+  Text GetIconFontGlyph(const char16_t* library, const char16_t* name);
+  Text GetIconSVG(const char16_t* name);
 
   platform::RECT Bounds{};
   std::int32_t ID = 0;
@@ -100,4 +107,7 @@ class ADORIO_EXPORT CPagewrightExtension {
   // Set: the page names no icon font, since the icon is written as inline SVG.
   std::int32_t OmitFontLibrary = 1;
   platform::CMapStringToString GlyphCache{10};
+
+ private:
+  iconfont::Folders IconFolders() const;
 };

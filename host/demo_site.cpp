@@ -27,7 +27,7 @@ const std::vector<std::vector<std::string>> kDemoButtons = {
     {"Bounds=40,330,290,370", "IconLibrary=Glyphicons Halflings", "IconName=e006", "IconColor=#F0AD4E",
      "IconHoverColor=#EC971F", "LikesText=<b>Stars</b>", "VotingText=Counting...", "Padding=4",
      "FontName=Georgia", "FontSize=14"},
-    {"Bounds=40,400,290,440", "IconLibrary=Ionicons", "IconName=ion-thumbsup", "IconColor=#387EF5",
+    {"Bounds=40,400,290,440", "IconLibrary=Ionicons", "IconName=thumbsup", "IconColor=#387EF5",
      "IconHoverColor=#1F5BC4", "LikesText=Ionic likes", "TextColor=#387EF5", "FontSize=10"},
 };
 

@@ -67,7 +67,7 @@ void CArchive::ReadExactly(void* data, std::size_t size) {
 }
 
 std::uint64_t CArchive::ReadUint64() {
-  std::uint8_t bytes[8];
+  std::uint8_t bytes[8] = {};
   ReadExactly(bytes, sizeof bytes);
   return GetLittleEndian<std::uint64_t>(bytes);
 }
@@ -85,14 +85,14 @@ CArchive& CArchive::operator>>(std::int32_t& value) {
 }
 
 CArchive& CArchive::operator>>(std::uint32_t& value) {
-  std::uint8_t bytes[4];
+  std::uint8_t bytes[4] = {};
   ReadExactly(bytes, sizeof bytes);
   value = GetLittleEndian<std::uint32_t>(bytes);
   return *this;
 }
 
 CArchive& CArchive::operator>>(std::uint16_t& value) {
-  std::uint8_t bytes[2];
+  std::uint8_t bytes[2] = {};
   ReadExactly(bytes, sizeof bytes);
   value = GetLittleEndian<std::uint16_t>(bytes);
   return *this;

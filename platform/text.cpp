@@ -111,11 +111,10 @@ std::string ToUtf8(std::u16string_view text) {
 }
 
 Text FromWindows1252(std::string_view bytes) {
-  Text out;
-  out.reserve(bytes.size());
-  for (char byte : bytes) {
-    auto b = static_cast<unsigned char>(byte);
-    out.push_back(b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : char16_t{b});
+  Text out(bytes.size(), u'\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    out[i] = b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : char16_t{b};
   }
   return out;
 }

@@ -1,6 +1,10 @@
 // Publishing through the stand-in host: the page and the runtime files the
 // buttons write into the publish folder.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "host_fixture.h"
 
@@ -99,6 +103,24 @@ TEST_F(Publishing, PublishFolderThatCannotBeMadeIsAnError) {
   Result published = Publish((dir_ / "plain-file" / "site").string());
   EXPECT_EQ(published.status, 2);
   EXPECT_NE(published.err.find("cannot create the publish folder"), std::string::npos) << published.err;
+}
+
+TEST_F(Publishing, DemoRefusesAPortInUse) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  std::string port = std::to_string(ntohs(address.sin_port));
+
+  Result demo = Run("demo --port " + port + " --dir '" + (dir_ / "demo").string() + "'");
+  close(listener);
+  EXPECT_EQ(demo.status, 2);
+  EXPECT_EQ(demo.err, "adorio-host: port " + port + " on 127.0.0.1 is in use\n");
+  EXPECT_TRUE(fs::exists(dir_ / "demo" / "site" / "index.html")) << "published before serving";
 }
 
 }  // namespace
