@@ -20,6 +20,27 @@ function adorio(options) {
     }
   }
 
+  // A browser that refuses storage (privacy settings, a sandboxed frame) still votes: each click is then a like.
+  function stored() {
+    try {
+      return localStorage.getItem(storageKey);
+    } catch (refused) {
+      return null;
+    }
+  }
+
+  function remember(liked) {
+    try {
+      if (liked) {
+        localStorage.setItem(storageKey, 'true');
+      } else {
+        localStorage.removeItem(storageKey);
+      }
+    } catch (refused) {
+      // Nothing to keep it in; the server's session still refuses a second like.
+    }
+  }
+
   function restAfter(delay) {
     setTimeout(function () {
       label.innerHTML = likesLabel;
@@ -39,18 +60,13 @@ function adorio(options) {
       return;
     }
     count.textContent = body;
-    if (undo) {
-      localStorage.removeItem(storageKey);
-      label.innerHTML = unlikedLabel;
-    } else {
-      localStorage.setItem(storageKey, 'true');
-      label.innerHTML = thankyouLabel;
-    }
+    remember(!undo);
+    label.innerHTML = undo ? unlikedLabel : thankyouLabel;
     restAfter(1500);
   }
 
   function sendVote() {
-    const undo = Boolean(localStorage.getItem(storageKey));
+    const undo = Boolean(stored());
     fetch('adorio_update.php', {
       method: 'POST',
       headers: { 'Content-Type': 'application/x-www-form-urlencoded' },

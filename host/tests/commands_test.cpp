@@ -55,6 +55,32 @@ TEST_F(HostCommands, OutputNamesTheElement) {
   EXPECT_EQ(html.out.substr(0, 20), "<div id=\"Adorio1\">\r\n");
 }
 
+TEST_F(HostCommands, DefaultButtonCarriesTheHeartFromTheFontLibrary) {
+  Run("new " + project_);
+  Run("add " + project_);
+  std::string html = Run("html " + project_ + " Adorio1").out;
+  std::size_t data = html.find("<path d=\"M");
+  ASSERT_NE(data, std::string::npos) << html;
+  std::istringstream path(html.substr(data + 9, html.find('"', data + 9) - data - 9));
+  // The Font Awesome heart fills the 1024 box across, and its tip is its lowest point, midway.
+  int min_x = 1024, max_x = 0, tip_y = -1, tip_left = 0, tip_right = 0;
+  for (std::string word; path >> word;) {
+    if (std::isalpha(static_cast<unsigned char>(word[0]))) word.erase(0, 1);
+    int x = std::stoi(word), y = 0;
+    path >> y;
+    path.ignore(1);  // the comma between the points of a curve
+    min_x = std::min(min_x, x);
+    max_x = std::max(max_x, x);
+    if (y > tip_y) tip_y = y, tip_left = tip_right = x;
+    if (y == tip_y) tip_left = std::min(tip_left, x), tip_right = std::max(tip_right, x);
+  }
+  EXPECT_EQ(min_x, 0);
+  EXPECT_NEAR(max_x, 1024, 2);
+  EXPECT_NEAR((tip_left + tip_right) / 2, 512, 2);
+  Run("set " + project_ + " Adorio1 IconName=no-such-icon");
+  EXPECT_NE(Run("html " + project_ + " Adorio1").out.find("<path d=\"\"/>"), std::string::npos);
+}
+
 TEST_F(HostCommands, RemovedButtonIsGone) {
   Run("new " + project_);
   Run("add " + project_);

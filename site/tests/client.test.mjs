@@ -207,6 +207,33 @@ test('a like that storage forgot but the session remembers is refused', async ()
   await view.close();
 });
 
+test('a browser that refuses storage still likes and returns to rest', async () => {
+  const { folder, path } = newSite(null);
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    for (const name of ['getItem', 'setItem', 'removeItem']) {
+      Storage.prototype[name] = () => {
+        throw new DOMException('storage refused', 'SecurityError');
+      };
+    }
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(server.url + path);
+  const button = () => page.evaluate(() => {
+    const box = document.getElementById('box1');
+    const label = box.querySelector('.text').innerHTML;
+    return { label, count: box.querySelector('.count').textContent, busy: box.classList.contains('busy') };
+  });
+  await page.click('#box1');
+  await waitFor(button, { label: THANKS, count: '1', busy: true }, 'the like is thanked');
+  await waitFor(button, { label: LIKES, count: '1', busy: false }, 'back at rest');
+  assert.equal(readCountFile(folder), 'box1,1\r\n');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // Endpoints that do not count: [what, their script, the label shown for 1000 ms].
 const failingEndpoints = [
   ['an endpoint answering 500', "<?php http_response_code(500); echo '7';", 'AJAX failed'],
