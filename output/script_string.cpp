@@ -23,7 +23,8 @@ platform::Text ScriptStringContent(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (const char16_t* escaped = Escape(text[i])) {
       out += escaped;
-    } else if (text[i] == u'<' && i + 1 < text.size() && text[i + 1] == u'/') {
+    } else if (text.substr(i, 2) == u"</" || text.substr(i, 4) == u"<!--") {
+      // Either would let the label end or hide the end of the script element.
       out += u"<\\";
     } else {
       out += text[i];

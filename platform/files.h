@@ -26,7 +26,7 @@ struct FoundFile {
 
 // Entries of one folder whose names match the last component of `pattern`
 // ("*" and "?" wildcards, letter case ignored as the host's file system does),
-// sorted by name, letter case ignored, as that file system lists them. A missing folder gives none.
+// in the order that file system lists them (by their names in capitals). A missing folder gives none.
 std::vector<FoundFile> FindFiles(std::u16string_view pattern);
 
 // Creates one directory; false when it could not (it exists, say).

@@ -151,10 +151,21 @@ function adorio_read_count($field)
     return preg_match('/^[ \t\n\r\v\f]*([+-]?[0-9]+)/', $field, $number) ? (int) $number[1] : 0;
 }
 
+// A count file the site owner made read-only stays as it is; a replaced one keeps its permissions.
 function adorio_replace_file($content)
 {
+    $path = adorio_path(ADORIO_COUNT_FILE);
+    $exists = file_exists($path);
+    if ($exists && !is_writable($path)) {
+        return false;
+    }
     $temp = adorio_path(ADORIO_TEMP_FILE);
-    return @file_put_contents($temp, $content) === strlen($content)
-        && @rename($temp, adorio_path(ADORIO_COUNT_FILE));
+    if (@file_put_contents($temp, $content) !== strlen($content)) {
+        return false;
+    }
+    if ($exists) {
+        @chmod($temp, fileperms($path) & 0777);
+    }
+    return @rename($temp, $path);
 }
 ?>

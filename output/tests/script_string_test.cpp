@@ -22,6 +22,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{u"Don't", u"Don\\'t"}, EscapeCase{u"a\\b", u"a\\\\b"},
                     EscapeCase{u"one\r\ntwo", u"one\\r\\ntwo"}, EscapeCase{u"\u2028\u2029", u"\\u2028\\u2029"},
                     EscapeCase{u"</script><script>", u"<\\/script><script>"}, EscapeCase{u"a < b", u"a < b"},
+                    EscapeCase{u"<!--<script>", u"<\\!--<script>"}, EscapeCase{u"<!- x", u"<!- x"},
                     EscapeCase{u"&nbsp;\"", u"&nbsp;\""}, EscapeCase{u"", u""}));
 
 }  // namespace

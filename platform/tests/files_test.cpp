@@ -37,15 +37,16 @@ TEST_F(FilesTest, BackslashSeparatesFolders) {
 }
 
 TEST_F(FilesTest, FindsMatchesSortedIgnoringCaseAndMarksDirectories) {
-  for (const char* name : {"b.ttf", "A.TTF", "c.otf"}) WriteWholeFile(Path(name), "");
+  for (const char* name : {"b.ttf", "A.TTF", "c.otf", "b_v2.ttf"}) WriteWholeFile(Path(name), "");
   CreateDirectory(Path("dir.ttf"));
   auto found = FindFiles(Path("*.ttf"));
-  ASSERT_EQ(found.size(), 3u);
+  ASSERT_EQ(found.size(), 4u);
   EXPECT_EQ(found[0].name, u"A.TTF");
   EXPECT_EQ(found[1].name, u"b.ttf");
-  EXPECT_EQ(found[2].name, u"dir.ttf");
+  EXPECT_EQ(found[2].name, u"b_v2.ttf") << "\"_\" sorts after the capitals, as on the host";
+  EXPECT_EQ(found[3].name, u"dir.ttf");
   EXPECT_FALSE(found[0].is_directory);
-  EXPECT_TRUE(found[2].is_directory);
+  EXPECT_TRUE(found[3].is_directory);
   EXPECT_EQ(FindFiles(Path("?.otf")).size(), 1u);
   EXPECT_TRUE(FindFiles(Path("missing\\*.ttf")).empty());
 }

@@ -3,7 +3,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { copyFileSync, chmodSync } from 'node:fs';
 import { join } from 'node:path';
-import { makeSiteRoot, readCountFile, writeCountFile } from './support/site_root.mjs';
+import { makeSiteRoot, readCountFile, writeCountFile, countFileMode } from './support/site_root.mjs';
 import { startPhp } from './support/php_server.mjs';
 import { Visitor } from './support/visitor.mjs';
 import { UPDATE_PHP } from './support/scripts.mjs';
@@ -176,18 +176,18 @@ after(async () => {
   root.remove();
 });
 
-function newSite(file) {
+function newSite(file, mode) {
   folders += 1;
   const name = `site${folders}`;
   const folder = root.site(name);
   copyFileSync(UPDATE_PHP, join(folder, 'adorio_update.php'));
-  writeCountFile(folder, file);
+  writeCountFile(folder, file, mode);
   return { folder, endpoint: `/${name}/adorio_update.php` };
 }
 
 // Runs the steps; from step readOnlyFrom on, the server may no longer write into the folder.
-async function runSteps({ file, steps, readOnlyFrom }) {
-  const { folder, endpoint } = newSite(file);
+async function runSteps({ file, mode, steps, readOnlyFrom }) {
+  const { folder, endpoint } = newSite(file, mode);
   const visitors = new Map();
   let expected = file;
   try {
@@ -208,6 +208,7 @@ async function runSteps({ file, steps, readOnlyFrom }) {
   } finally {
     chmodSync(folder, 0o755);
   }
+  return folder;
 }
 
 for (const kase of cases) {
@@ -246,6 +247,20 @@ test('a folder where the count file cannot be rewritten keeps the old file', () 
     ['a', 'id=box2', 'Failed to update the database.', SAME],
   ],
 }));
+
+test('a count file made read-only is not rewritten', () => runSteps({
+  file: 'box1,4\r\n',
+  mode: 0o444,
+  steps: [
+    ['a', 'id=box1', 'Failed to update the database.', SAME],
+    ['a', 'id=box2', 'Failed to update the database.', SAME],
+  ],
+}));
+
+test('a rewritten count file keeps its permissions', async () => {
+  const folder = await runSteps({ file: 'box1,4\r\n', mode: 0o664, steps: [['a', 'id=box1', '5', 'box1,5\r\n']] });
+  assert.equal(countFileMode(folder), 0o664);
+});
 
 test('a folder that turns read-only after the first like keeps its file', () => runSteps({
   file: null,

@@ -1,5 +1,5 @@
 // A temporary web root with one folder per site, and a session folder outside it.
-import { mkdtempSync, mkdirSync, chownSync, chmodSync, rmSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, chownSync, chmodSync, rmSync, readFileSync, writeFileSync, existsSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -25,12 +25,16 @@ export function makeSiteRoot() {
 }
 
 // Owned by the server's user, so that the server may write there.
-function mkdirAndOwn(path) {
-  mkdirSync(path, { recursive: true });
+function ownedByServer(path) {
   if (runsAsRoot) {
     chownSync(path, UNPRIVILEGED_ID, UNPRIVILEGED_ID);
   }
   return path;
+}
+
+function mkdirAndOwn(path) {
+  mkdirSync(path, { recursive: true });
+  return ownedByServer(path);
 }
 
 // The count file's bytes, or null when there is none.
@@ -39,8 +43,16 @@ export function readCountFile(folder) {
   return existsSync(path) ? readFileSync(path, 'latin1') : null;
 }
 
-export function writeCountFile(folder, bytes) {
+// Owned by the server, as a count file the endpoint created is.
+export function writeCountFile(folder, bytes, mode = 0o644) {
   if (bytes !== null) {
-    writeFileSync(join(folder, COUNT_FILE), bytes, 'latin1');
+    const path = join(folder, COUNT_FILE);
+    writeFileSync(path, bytes, 'latin1');
+    chmodSync(path, mode);
+    ownedByServer(path);
   }
+}
+
+export function countFileMode(folder) {
+  return statSync(join(folder, COUNT_FILE)).mode & 0o777;
 }
