@@ -26,7 +26,14 @@ int CopyText(std::u16string_view text, char16_t* buffer, int size) {
 
 extern "C" {
 
-ADORIO_EXPORT CPagewrightExtension* CreateExtensionObject() { return new (std::nothrow) CPagewrightExtension(); }
+// No exception may cross into the host: running out of memory gives a null object.
+ADORIO_EXPORT CPagewrightExtension* CreateExtensionObject() {
+  try {
+    return new CPagewrightExtension();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 ADORIO_EXPORT void DeleteExtensionObject(CPagewrightExtension* object) { delete object; }
 
@@ -34,6 +41,12 @@ ADORIO_EXPORT int GetDescription(char16_t* buffer, int size) { return CopyText(k
 
 ADORIO_EXPORT int GetToolbarText(char16_t* buffer, int size) { return CopyText(kToolbarText, buffer, size); }
 
-ADORIO_EXPORT platform::HBITMAP GetToolbarBitmap() { return resources::LoadBitmap(resources::kToolbarBitmap); }
+ADORIO_EXPORT platform::HBITMAP GetToolbarBitmap() {
+  try {
+    return resources::LoadBitmap(resources::kToolbarBitmap);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 }  // extern "C"

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "resources/resources.h"
@@ -33,13 +34,13 @@ platform::HBITMAP LoadBitmap(int id) {
   std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
   if (pixels_at + stride * static_cast<std::size_t>(height) > file->size()) return nullptr;
 
-  auto bitmap = new platform::BitmapObject{width, height, 24, {}};
+  auto bitmap = std::make_unique<platform::BitmapObject>(platform::BitmapObject{width, height, 24, {}});
   // The file stores rows bottom-up; the handle holds them top-down.
   for (std::int32_t row = height - 1; row >= 0; --row) {
     auto begin = file->begin() + static_cast<std::ptrdiff_t>(pixels_at + stride * static_cast<std::size_t>(row));
     bitmap->bits.insert(bitmap->bits.end(), begin, begin + width * 3);
   }
-  return bitmap;
+  return bitmap.release();
 }
 
 }  // namespace resources
