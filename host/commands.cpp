@@ -153,14 +153,20 @@ class Commands {
   void Show() {
     Operands(1, 2);
     Project project = Load();
-    for (const PlacedButton& button : project.buttons) {
-      if (words_.size() == 3 && button.element_id != words_[2]) continue;
-      if (words_.size() == 2) std::cout << "[" << button.element_id << "]\n";
-      const platform::RECT& r = button.bounds;
-      std::cout << "Bounds=" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "\n";
-      for (const std::string& line : ShowFields(DecodeRecord(button.record))) std::cout << line << "\n";
+    if (words_.size() == 3) {
+      ShowButton(Element(project, words_[2]));
+      return;
     }
-    if (words_.size() == 3) Element(project, words_[2]);
+    for (const PlacedButton& button : project.buttons) {
+      std::cout << "[" << button.element_id << "]\n";
+      ShowButton(button);
+    }
+  }
+
+  static void ShowButton(const PlacedButton& button) {
+    const platform::RECT& r = button.bounds;
+    std::cout << "Bounds=" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "\n";
+    for (const std::string& line : ShowFields(DecodeRecord(button.record))) std::cout << line << "\n";
   }
 
   void RecordHex() {
@@ -235,7 +241,7 @@ int RunCommand(const std::vector<std::string>& arguments) {
     std::string library_path = invocation.library.value_or(DefaultLibraryPath());
     std::string font_library = invocation.font_library.value_or(FolderOf(library_path) + "/fontlib");
     ExtensionLibrary library(library_path);
-    HostSession session(library, {font_library + "/libraries", font_library + "/fontawesome", ""});
+    HostSession session(library, {font_library + "/libraries", font_library + "/fontawesome"});
     return Commands(session, invocation.words, FolderOf(library_path) + "/demo").Run();
   } catch (const UsageError& e) {
     std::cerr << "adorio-host: " << e.what() << "\n" << kUsage;

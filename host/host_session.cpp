@@ -41,8 +41,9 @@ void HostSession::HandOver(CPagewrightExtension& object, const PlacedButton& but
                            platform::CStringArray& publish_folders) const {
   object.SetID(button.id);
   object.Move(&button.bounds);
-  object.SetRootFolder(platform::FromUtf8(folders_.root).c_str());
-  object.SetSharedFolder(platform::FromUtf8(folders_.root).c_str());
+  // This host keeps no site root or shared folder of its own.
+  object.SetRootFolder(u"");
+  object.SetSharedFolder(u"");
   object.SetFontLibraryFolder(Folder(folders_.font_library).c_str(), Folder(folders_.font_awesome).c_str());
   object.SetPublishFolders(publish_folders);
   object.LoadBreakpointData(0, 0);

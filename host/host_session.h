@@ -13,7 +13,6 @@ namespace host {
 struct HostFolders {
   std::string font_library;  // one sub-folder per icon font library
   std::string font_awesome;  // holds fontawesome-webfont.ttf
-  std::string root;
 };
 
 class HostSession {

@@ -1,9 +1,9 @@
 #include "host/record_fields.h"
 
 #include <charconv>
-#include <cstdio>
 #include <stdexcept>
 
+#include "output/style_sheet.h"
 #include "platform/archive.h"
 
 namespace host {
@@ -59,9 +59,7 @@ std::string ShowValue(const RecordField& field, const FieldValue& value) {
   if (field.kind == FieldKind::kText) return platform::ToUtf8(std::get<platform::Text>(value));
   auto number = std::get<std::int32_t>(value);
   if (field.kind == FieldKind::kInteger) return std::to_string(number);
-  char colour[8];
-  std::snprintf(colour, sizeof colour, "#%02X%02X%02X", number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
-  return colour;
+  return platform::ToUtf8(output::ColorText(static_cast<std::uint32_t>(number)));
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ std::string PlacedMarkup(const PlacedButton& button, const std::string& markup) 
 }
 
 void Collect(const HostSession& session, const Project& project, const PublishOptions& options, PageParts& parts) {
+  platform::CStringArray table = SubFolderTable(options.sub_folders);
   for (const PlacedButton& button : project.buttons) {
-    platform::CStringArray table = SubFolderTable(options.sub_folders);
     auto object = session.Open(button, table);
     parts.head += WithElementId(object->GetHeaderHtml(), button.element_id);
     parts.style += WithElementId(object->GetCSS(), button.element_id);

@@ -12,4 +12,10 @@ struct Folders {
   platform::Text font_awesome;
 };
 
+// The library's own sub-folder, ending with a separator. The library name is
+// appended to the font library folder as it stands, with no separator between.
+inline platform::Text LibraryFolder(const Folders& folders, const platform::Text& library) {
+  return folders.font_library + library + u"\\";
+}
+
 }  // namespace iconfont

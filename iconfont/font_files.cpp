@@ -6,7 +6,7 @@
 namespace iconfont {
 
 platform::Text GetIconFontFileName(const Folders& folders, const platform::Text& library) {
-  platform::Text folder = folders.font_library + library + u"\\";
+  platform::Text folder = LibraryFolder(folders, library);
   return FirstFilePath(folder, platform::FindFiles(folder + u"*.ttf"));
 }
 

@@ -48,7 +48,7 @@ std::vector<platform::Text> ReadGlyphMapFile(const platform::Text& path) {
 }  // namespace
 
 platform::Text GlyphMapFilePath(const Folders& folders, const platform::Text& library) {
-  platform::Text folder = folders.font_library + library + u"\\";
+  platform::Text folder = LibraryFolder(folders, library);
   std::vector<platform::FoundFile> found = platform::FindFiles(folder + u"*.json");
   if (found.empty()) found = platform::FindFiles(folder + u"*.ijmap");
   return FirstFilePath(folder, found);

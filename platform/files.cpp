@@ -24,17 +24,6 @@ bool MatchesWildcard(std::u16string_view pattern, std::u16string_view name) {
   return same && MatchesWildcard(pattern.substr(1), name.substr(1));
 }
 
-// The host's file system lists a folder in the order of its names in capitals.
-Text UpperCased(const Text& name) {
-  Text upper = name;
-  for (char16_t& c : upper) {
-    bool lower_ascii = c >= u'a' && c <= u'z';
-    bool lower_latin1 = c >= 0xE0 && c <= 0xFE && c != 0xF7;
-    if (lower_ascii || lower_latin1) c = static_cast<char16_t>(c - 32);
-  }
-  return upper;
-}
-
 bool IsDirectory(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -81,8 +70,9 @@ std::vector<FoundFile> FindFiles(std::u16string_view pattern) {
     if (MatchesWildcard(name_pattern, wide)) found.push_back({wide, IsDirectory(folder + "/" + name)});
   }
   closedir(dir);
+  // The host's file system lists a folder in the order of its names in capitals.
   std::sort(found.begin(), found.end(),
-            [](const FoundFile& a, const FoundFile& b) { return UpperCased(a.name) < UpperCased(b.name); });
+            [](const FoundFile& a, const FoundFile& b) { return ToUpper(a.name) < ToUpper(b.name); });
   return found;
 }
 

@@ -12,7 +12,6 @@ namespace platform {
 class CStringArray {
  public:
   std::ptrdiff_t GetSize() const { return static_cast<std::ptrdiff_t>(items_.size()); }
-  std::ptrdiff_t GetCount() const { return GetSize(); }
   bool IsEmpty() const { return items_.empty(); }
 
   // Indexes outside 0 .. GetSize() - 1 raise InvalidArgumentError.

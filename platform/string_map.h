@@ -21,7 +21,6 @@ class CMapStringToString {
 
   bool Lookup(const Text& key, Text& value) const;
   void SetAt(const Text& key, Text value) { entries_[key] = std::move(value); }
-  bool RemoveKey(const Text& key) { return entries_.erase(key) != 0; }
   void RemoveAll() { entries_.clear(); }
 
   // Count, then key and value of each entry, in the archive's own encodings.

@@ -63,6 +63,12 @@ char16_t LowerCase(char16_t c) {
   return upper_ascii || upper_latin1 ? static_cast<char16_t>(c + 32) : c;
 }
 
+char16_t UpperCase(char16_t c) {
+  bool lower_ascii = c >= u'a' && c <= u'z';
+  bool lower_latin1 = c >= 0xE0 && c <= 0xFE && c != 0xF7;
+  return lower_ascii || lower_latin1 ? static_cast<char16_t>(c - 32) : c;
+}
+
 }  // namespace
 
 Text FromUtf8(std::string_view utf8) {
@@ -122,6 +128,12 @@ Text FromWindows1252(std::string_view bytes) {
 Text ToLower(std::u16string_view text) {
   Text out(text);
   for (char16_t& c : out) c = LowerCase(c);
+  return out;
+}
+
+Text ToUpper(std::u16string_view text) {
+  Text out(text);
+  for (char16_t& c : out) c = UpperCase(c);
   return out;
 }
 

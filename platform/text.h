@@ -18,9 +18,10 @@ std::string ToUtf8(std::u16string_view text);
 // that code page leaves undefined map to the C1 controls of the same value.
 Text FromWindows1252(std::string_view bytes);
 
-// Lower-cases ASCII and Latin-1 letters, as the file-name and table
+// Changes the case of ASCII and Latin-1 letters, as the file-name and table
 // comparisons of the host need; other characters are kept.
 Text ToLower(std::u16string_view text);
+Text ToUpper(std::u16string_view text);
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
 
 // A null-terminated wide argument as text; a null pointer is empty text.
