@@ -11,4 +11,4 @@ ctest --preset default
 
 cmake --preset sanitize
 cmake --build --preset sanitize
-ctest --preset sanitize --label-exclude 'site|browser'
+ctest --preset sanitize --label-exclude 'site|browser|window'
