@@ -14,7 +14,8 @@ import { launchChromium } from './support/browser.mjs';
 
 // The server lets browsers cache the count file, as many do; a reload must still show new counts.
 const ROUTER = fileURLToPath(new URL('./support/cacheable_router.php', import.meta.url));
-const BUTTONS = ['box1', 'box10', 'quote', 'markup'];
+// "1box" and "a.b&c" are ids that no CSS selector can name as they stand.
+const BUTTONS = ['box1', 'box10', 'quote', 'markup', '1box', 'a.b&c'];
 const INSTALLED_AT = Date.parse('2026-01-01T00:00:00Z');
 const PAUSED_AT = INSTALLED_AT + 60000;
 const WAIT_STEP_MS = 25;
@@ -62,7 +63,7 @@ async function waitFor(read, expected, what) {
 }
 
 // Opens the page in a fresh browser context (its own storage and cookies) and pauses its clock
-// once every button has read the count file.
+// once the count file has been read.
 async function openPage(url) {
   const context = await browser.newContext();
   await context.clock.install({ time: INSTALLED_AT });
@@ -83,7 +84,7 @@ async function openPage(url) {
   view.load = async (reload) => {
     const before = view.reads;
     await (reload ? page.reload() : page.goto(url));
-    await waitFor(() => view.reads - before, BUTTONS.length, 'one count file read per button');
+    await waitFor(() => view.reads > before, true, 'the count file read');
   };
   view.close = async () => {
     await context.close();
@@ -107,13 +108,16 @@ function state(page, id) {
   }, id);
 }
 
+// A selector for any id, also one that is not a CSS identifier.
+const byId = (id) => `[id="${id}"]`;
+
 function shows(page, id, expected, what) {
   return waitFor(() => state(page, id), expected, what);
 }
 
 // Clicks, lets the delay before the request pass, and waits until the reply is shown.
 async function vote(page, id, expected) {
-  await page.click(`#${id}`);
+  await page.click(byId(id));
   await page.clock.runFor(1000);
   await shows(page, id, expected, `reply shown on ${id}`);
 }
@@ -126,11 +130,32 @@ test('each button shows its own count from the count file', async () => {
     box10: { label: LIKES, count: '12', busy: false, stored: null },
     quote: { label: "&nbsp;Don't", count: '&lt;i&gt;5&lt;/i&gt;', busy: false, stored: null },
     markup: { label: '&nbsp;<b>Likes</b>', count: '0', busy: false, stored: null },
+    '1box': { label: LIKES, count: '0', busy: false, stored: null },
+    'a.b&c': { label: LIKES, count: '0', busy: false, stored: null },
   };
   for (const id of BUTTONS) {
     assert.deepEqual(await state(view.page, id), expected[id], id);
   }
-  assert.equal(view.reads, BUTTONS.length, 'each button read the count file once');
+  await view.page.waitForLoadState('networkidle');
+  assert.equal(view.reads, 1, 'the buttons share one read of the count file');
+  await view.load(true);
+  await view.page.waitForLoadState('networkidle');
+  assert.equal(view.reads, 2, 'one more for the reloaded page');
+  await view.close();
+});
+
+test('ids that are no CSS identifier show their counts and vote, sent percent-encoded', async () => {
+  const { folder, path } = newSite('a.b&c,5\r\n1box,2\r\n');
+  const view = await openPage(server.url + path);
+  const { page } = view;
+  await shows(page, '1box', { label: LIKES, count: '2', busy: false, stored: null });
+  await shows(page, 'a.b&c', { label: LIKES, count: '5', busy: false, stored: null });
+  await vote(page, '1box', { label: THANKS, count: '3', busy: true, stored: 'true' });
+  await vote(page, 'a.b&c', { label: THANKS, count: '6', busy: true, stored: 'true' });
+  await page.clock.runFor(1500);
+  await vote(page, 'a.b&c', { label: UNLIKED, count: '5', busy: true, stored: null });
+  assert.deepEqual(view.votes.map((sent) => sent.body), ['id=1box', 'id=a.b%26c', 'id=a.b%26c&undo=1']);
+  assert.equal(readCountFile(folder), 'a.b&c,5\r\n1box,3\r\n');
   await view.close();
 });
 
