@@ -123,16 +123,10 @@ function adorio(options) {
     }
   }
 
-  // The label is spoken whenever it changes. The count is spoken when it shows again after a vote,
-  // then holding the new count, but not when the page fills it in on load.
-  function announce() {
-    label.setAttribute('aria-live', 'polite');
-    label.setAttribute('aria-atomic', 'true');
-  }
-
-  function announceCount() {
-    count.setAttribute('aria-live', 'polite');
-    count.setAttribute('aria-atomic', 'true');
+  // Spoken as a whole, once the reader is idle, whenever its content changes or it shows again.
+  function speak(element) {
+    element.setAttribute('aria-live', 'polite');
+    element.setAttribute('aria-atomic', 'true');
   }
 
   if (!button.hasAttribute('role')) {
@@ -142,10 +136,8 @@ function adorio(options) {
     button.tabIndex = 0;
   }
   // The icon is decoration: the count and the label name the button.
-  if (icon) {
-    icon.setAttribute('aria-hidden', 'true');
-  }
-  announce();
+  icon.setAttribute('aria-hidden', 'true');
+  speak(label);
   showStored();
 
   // One read serves every button of the page, however large the file has grown. Revalidated on
@@ -155,7 +147,11 @@ function adorio(options) {
       return response.status === 200 ? response.text() : '';
     });
   }
-  adorio.countFile.then(showFileCount).catch(function () {}).then(announceCount);
+  // The count is spoken when it shows again after a vote, holding the new count, but not when the
+  // page fills it in on load.
+  adorio.countFile.then(showFileCount).catch(function () {}).then(function () {
+    speak(count);
+  });
 
   button.addEventListener('keydown', onKeyDown);
   button.addEventListener('keyup', onKeyUp);

@@ -360,7 +360,7 @@ test('a button is a toggle button whose pressed state and class follow the store
   assert.deepEqual(await semantics(page, 'box10'), LIKED);
   assert.deepEqual(await semantics(page, 'quote'), { ...RESTING, tabindex: '3' });
 
-  // [the vote, the label and busy state while pending, then after the reply]
+  // [the label that answers the vote, the button while the vote is pending, and after the reply]
   const steps = [
     [THANKS, RESTING, LIKED],
     [UNLIKED, LIKED, RESTING],
