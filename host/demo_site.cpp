@@ -28,7 +28,7 @@ const std::vector<std::vector<std::string>> kDemoButtons = {
      "IconHoverColor=#EC971F", "LikesText=<b>Stars</b>", "VotingText=Counting...", "Padding=4",
      "FontName=Georgia", "FontSize=14"},
     {"Bounds=40,400,290,440", "IconLibrary=Ionicons", "IconName=thumbsup", "IconColor=#387EF5",
-     "IconHoverColor=#1F5BC4", "LikesText=Ionic likes", "TextColor=#387EF5", "FontSize=10"},
+     "IconHoverColor=#1F5BC4", "LikesText=Ionic likes", "TextColor=#1F5BC4", "FontSize=10"},
 };
 
 // Whether something already listens on the port.

@@ -52,11 +52,42 @@ std::string FontFaces(const platform::CStringArray& fonts) {
   return css;
 }
 
+// A heart drawn inline, so that browsers find the page's icon without asking the server for one.
+constexpr const char* kIcon =
+    "data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'%3E%3Cpath fill='%23D0104C' "
+    "d='M8 15L1.5 8.5C-0.5 6.5 0.5 1.5 4.5 1.5C6 1.5 7.3 2.5 8 3.6C8.7 2.5 10 1.5 11.5 1.5C15.5 1.5 16.5 6.5 "
+    "14.5 8.5Z'/%3E%3C/svg%3E";
+
+// The page's own rules: dark text on a light ground whatever the browser's defaults, and the
+// heading kept for screen readers only, so that no button's rectangle is covered.
+constexpr const char* kPageStyle =
+    "body { margin: 0; font-family: sans-serif; color: #000000; background: #FFFFFF; }\r\n"
+    "main > h1 { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; overflow: hidden; "
+    "clip-path: inset(50%); white-space: nowrap; }\r\n";
+
+std::string EscapedText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Every button's markup stays in its box at its rectangle, measured from the top left of the page.
 std::string Page(const PageParts& parts, const std::string& title) {
-  return "<!doctype html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>" + title +
-         "</title>\r\n<link rel=\"stylesheet\" href=\"fonts.css\">\r\n<style>\r\nbody { margin: 0; "
-         "font-family: sans-serif; }\r\n" + parts.style + "</style>\r\n" + parts.head +
-         "</head>\r\n<body>\r\n<div style=\"position:relative\">\r\n" + parts.body + "</div>\r\n</body>\r\n</html>\r\n";
+  const std::string heading = EscapedText(title);
+  return "<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n<title>" + heading +
+         "</title>\r\n<link rel=\"icon\" href=\"" + kIcon + "\">\r\n<link rel=\"stylesheet\" href=\"fonts.css\">\r\n"
+         "<style>\r\n" + kPageStyle + parts.style + "</style>\r\n" + parts.head +
+         "</head>\r\n<body>\r\n<main style=\"position:relative\">\r\n<h1>" + heading + "</h1>\r\n" + parts.body +
+         "</main>\r\n</body>\r\n</html>\r\n";
 }
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {

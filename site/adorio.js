@@ -1,14 +1,17 @@
 // Makes one published like button work: shows its count from the count file, and on a click
-// sends a like, or the undo of this browser's earlier like, to the update endpoint.
+// sends a like, or the undo of this browser's earlier like, to the update endpoint. The markup is
+// plain elements, so the button's keyboard use and what screen readers hear are added here.
 function adorio(options) {
-  const selector = '#' + options.id;
-  const button = document.querySelector(selector);
-  const label = document.querySelector(selector + ' .text');
-  const count = document.querySelector(selector + ' .count');
+  // Looked up by id, not by a selector made from it: "1box" or "a.b" are ids but no selectors.
+  const button = document.getElementById(options.id);
+  const icon = button.querySelector('.icon svg');
+  const label = button.querySelector('.text');
+  const count = button.querySelector('.count');
   const storageKey = options.id + '-adorio';
   const likesLabel = '&nbsp;' + options.likesText;
   const unlikedLabel = '&nbsp;' + options.unlikedText;
   const thankyouLabel = '&nbsp;' + options.thankyouText;
+  let spacePressed = false;
 
   function showFileCount(body) {
     const start = options.id + ',';
@@ -41,6 +44,13 @@ function adorio(options) {
     }
   }
 
+  // Pressed and marked exactly when the next click would take this browser's like back.
+  function showStored() {
+    const liked = Boolean(stored());
+    button.setAttribute('aria-pressed', String(liked));
+    button.classList.toggle('liked', liked);
+  }
+
   function restAfter(delay) {
     setTimeout(function () {
       label.innerHTML = likesLabel;
@@ -48,19 +58,28 @@ function adorio(options) {
     }, delay);
   }
 
+  // The vote is no longer pending, whatever its outcome.
+  function settle() {
+    button.removeAttribute('aria-busy');
+    showStored();
+  }
+
   function showFailure() {
+    settle();
     label.textContent = 'AJAX failed';
     restAfter(1000);
   }
 
   function showReply(undo, body) {
     if (isNaN(parseInt(body, 10))) {
+      settle();
       label.textContent = body;
       restAfter(1000);
       return;
     }
     count.textContent = body;
     remember(!undo);
+    settle();
     label.innerHTML = undo ? unlikedLabel : thankyouLabel;
     restAfter(1500);
   }
@@ -70,7 +89,8 @@ function adorio(options) {
     fetch('adorio_update.php', {
       method: 'POST',
       headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
-      body: 'id=' + options.id + (undo ? '&undo=1' : ''),
+      // Encoded, so that an id holding "&", "+" or "=" reaches the endpoint as it stands.
+      body: 'id=' + encodeURIComponent(options.id) + (undo ? '&undo=1' : ''),
     }).then(function (response) {
       if (response.status !== 200) {
         showFailure();
@@ -82,18 +102,65 @@ function adorio(options) {
     }, showFailure);
   }
 
-  // Revalidated on every page view: a cached copy would show the counts from before the last vote.
-  fetch('adorio_db.txt', { cache: 'no-cache' }).then(function (response) {
-    if (response.status === 200) {
-      return response.text().then(showFileCount);
+  // As a native button: Enter clicks at once; Space clicks when released, and never scrolls the page.
+  // Keys meant for an element inside the button (a link in a label) keep their own meaning.
+  function onKeyDown(event) {
+    if (event.target !== button) {
+      return;
     }
-  }).catch(function () {});
+    if (event.key === 'Enter') {
+      button.click();
+    } else if (event.key === ' ') {
+      event.preventDefault();
+      spacePressed = true;
+    }
+  }
 
+  function onKeyUp(event) {
+    if (event.key === ' ' && spacePressed) {
+      spacePressed = false;
+      button.click();
+    }
+  }
+
+  // Spoken as a whole, once the reader is idle, whenever its content changes or it shows again.
+  function speak(element) {
+    element.setAttribute('aria-live', 'polite');
+    element.setAttribute('aria-atomic', 'true');
+  }
+
+  if (!button.hasAttribute('role')) {
+    button.setAttribute('role', 'button');
+  }
+  if (!button.hasAttribute('tabindex')) {
+    button.tabIndex = 0;
+  }
+  // The icon is decoration: the count and the label name the button.
+  icon.setAttribute('aria-hidden', 'true');
+  speak(label);
+  showStored();
+
+  // One read serves every button of the page, however large the file has grown. Revalidated on
+  // every page view: a cached copy would show the counts from before the last vote.
+  if (!adorio.countFile) {
+    adorio.countFile = fetch('adorio_db.txt', { cache: 'no-cache' }).then(function (response) {
+      return response.status === 200 ? response.text() : '';
+    });
+  }
+  // The count is spoken when it shows again after a vote, holding the new count, but not when the
+  // page fills it in on load.
+  adorio.countFile.then(showFileCount).catch(function () {}).then(function () {
+    speak(count);
+  });
+
+  button.addEventListener('keydown', onKeyDown);
+  button.addEventListener('keyup', onKeyUp);
   button.addEventListener('click', function () {
     if (button.classList.contains('busy')) {
       return;
     }
     button.classList.add('busy');
+    button.setAttribute('aria-busy', 'true');
     label.innerHTML = '&nbsp;' + options.votingText;
     setTimeout(sendVote, 1000);
   });

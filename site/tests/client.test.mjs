@@ -14,11 +14,13 @@ import { launchChromium } from './support/browser.mjs';
 
 // The server lets browsers cache the count file, as many do; a reload must still show new counts.
 const ROUTER = fileURLToPath(new URL('./support/cacheable_router.php', import.meta.url));
-const BUTTONS = ['box1', 'box10', 'quote', 'markup'];
+// "1box" and "a.b&c" are ids that no CSS selector can name as they stand.
+const BUTTONS = ['box1', 'box10', 'quote', 'markup', '1box', 'a.b&c'];
 const INSTALLED_AT = Date.parse('2026-01-01T00:00:00Z');
 const PAUSED_AT = INSTALLED_AT + 60000;
 const WAIT_STEP_MS = 25;
 const WAIT_STEPS = 200;
+const SCROLL_SETTLE_MS = 300;
 
 const LIKES = '&nbsp;Likes';
 const VOTING = '&nbsp;Voting...';
@@ -62,9 +64,13 @@ async function waitFor(read, expected, what) {
 }
 
 // Opens the page in a fresh browser context (its own storage and cookies) and pauses its clock
-// once every button has read the count file.
-async function openPage(url) {
-  const context = await browser.newContext();
+// once the count file has been read.
+// `prepare` runs in the page before its own scripts.
+async function openPage(url, { viewport, prepare } = {}) {
+  const context = await browser.newContext({ viewport });
+  if (prepare) {
+    await context.addInitScript(prepare);
+  }
   await context.clock.install({ time: INSTALLED_AT });
   const page = await context.newPage();
   const view = { page, votes: [], reads: 0, errors: [] };
@@ -83,7 +89,7 @@ async function openPage(url) {
   view.load = async (reload) => {
     const before = view.reads;
     await (reload ? page.reload() : page.goto(url));
-    await waitFor(() => view.reads - before, BUTTONS.length, 'one count file read per button');
+    await waitFor(() => view.reads > before, true, 'the count file read');
   };
   view.close = async () => {
     await context.close();
@@ -107,13 +113,34 @@ function state(page, id) {
   }, id);
 }
 
+// What keyboard and screen reader users, and a site's own style sheet, get of one button.
+function semantics(page, id) {
+  return page.evaluate((buttonId) => {
+    const button = document.getElementById(buttonId);
+    const live = (element) => [element.getAttribute('aria-live'), element.getAttribute('aria-atomic')];
+    return {
+      role: button.getAttribute('role'),
+      tabindex: button.getAttribute('tabindex'),
+      pressed: button.getAttribute('aria-pressed'),
+      liked: button.classList.contains('liked'),
+      ariaBusy: button.getAttribute('aria-busy'),
+      iconHidden: button.querySelector('svg').getAttribute('aria-hidden'),
+      label: live(button.querySelector('.text')),
+      count: live(button.querySelector('.count')),
+    };
+  }, id);
+}
+
+// A selector for any id, also one that is not a CSS identifier.
+const byId = (id) => `[id="${id}"]`;
+
 function shows(page, id, expected, what) {
   return waitFor(() => state(page, id), expected, what);
 }
 
 // Clicks, lets the delay before the request pass, and waits until the reply is shown.
 async function vote(page, id, expected) {
-  await page.click(`#${id}`);
+  await page.click(byId(id));
   await page.clock.runFor(1000);
   await shows(page, id, expected, `reply shown on ${id}`);
 }
@@ -126,11 +153,32 @@ test('each button shows its own count from the count file', async () => {
     box10: { label: LIKES, count: '12', busy: false, stored: null },
     quote: { label: "&nbsp;Don't", count: '&lt;i&gt;5&lt;/i&gt;', busy: false, stored: null },
     markup: { label: '&nbsp;<b>Likes</b>', count: '0', busy: false, stored: null },
+    '1box': { label: LIKES, count: '0', busy: false, stored: null },
+    'a.b&c': { label: LIKES, count: '0', busy: false, stored: null },
   };
   for (const id of BUTTONS) {
     assert.deepEqual(await state(view.page, id), expected[id], id);
   }
-  assert.equal(view.reads, BUTTONS.length, 'each button read the count file once');
+  await view.page.waitForLoadState('networkidle');
+  assert.equal(view.reads, 1, 'the buttons share one read of the count file');
+  await view.load(true);
+  await view.page.waitForLoadState('networkidle');
+  assert.equal(view.reads, 2, 'one more for the reloaded page');
+  await view.close();
+});
+
+test('ids that are no CSS identifier show their counts and vote, sent percent-encoded', async () => {
+  const { folder, path } = newSite('a.b&c,5\r\n1box,2\r\n');
+  const view = await openPage(server.url + path);
+  const { page } = view;
+  await shows(page, '1box', { label: LIKES, count: '2', busy: false, stored: null });
+  await shows(page, 'a.b&c', { label: LIKES, count: '5', busy: false, stored: null });
+  await vote(page, '1box', { label: THANKS, count: '3', busy: true, stored: 'true' });
+  await vote(page, 'a.b&c', { label: THANKS, count: '6', busy: true, stored: 'true' });
+  await page.clock.runFor(1500);
+  await vote(page, 'a.b&c', { label: UNLIKED, count: '5', busy: true, stored: null });
+  assert.deepEqual(view.votes.map((sent) => sent.body), ['id=1box', 'id=a.b%26c', 'id=a.b%26c&undo=1']);
+  assert.equal(readCountFile(folder), 'a.b&c,5\r\n1box,3\r\n');
   await view.close();
 });
 
@@ -244,6 +292,8 @@ async function showsFailure(view, label) {
   const { page } = view;
   const failed = { label, count: '0', busy: true, stored: null };
   await vote(page, 'box1', failed);
+  const { pressed, liked, ariaBusy } = await semantics(page, 'box1');
+  assert.deepEqual({ pressed, liked, ariaBusy }, { pressed: 'false', liked: false, ariaBusy: null }, 'not pending, not liked');
   await page.clock.runFor(999);
   assert.deepEqual(await state(page, 'box1'), failed);
   await page.clock.runFor(1);
@@ -288,5 +338,67 @@ test('several buttons vote independently, with the labels the head script wrote'
   assert.deepEqual(await state(page, 'quote'), { label: "&nbsp;Don't", count: '1', busy: false, stored: 'true' });
   const file = readCountFile(folder);
   assert.ok(file === 'box1,2\r\nbox10,7\r\nquote,1\r\nmarkup,1\r\n' || file === 'box1,2\r\nbox10,7\r\nmarkup,1\r\nquote,1\r\n', file);
+  await view.close();
+});
+
+const RESTING = {
+  role: 'button', tabindex: '0', pressed: 'false', liked: false, ariaBusy: null, iconHidden: 'true',
+  label: ['polite', 'true'], count: ['polite', 'true'],
+};
+const LIKED = { ...RESTING, pressed: 'true', liked: true };
+
+test('a button is a toggle button whose pressed state and class follow the stored like', async () => {
+  const { path } = newSite('box1,4\r\n');
+  // A like kept from an earlier visit, and a site that gave one button a place in the tab order itself.
+  const prepare = () => {
+    localStorage.setItem('box10-adorio', 'true');
+    document.addEventListener('DOMContentLoaded', () => document.getElementById('quote').setAttribute('tabindex', '3'));
+  };
+  const view = await openPage(server.url + path, { prepare });
+  const { page } = view;
+  assert.deepEqual(await semantics(page, 'box1'), RESTING);
+  assert.deepEqual(await semantics(page, 'box10'), LIKED);
+  assert.deepEqual(await semantics(page, 'quote'), { ...RESTING, tabindex: '3' });
+
+  // [the label that answers the vote, the button while the vote is pending, and after the reply]
+  const steps = [
+    [THANKS, RESTING, LIKED],
+    [UNLIKED, LIKED, RESTING],
+  ];
+  for (const [label, pending, after] of steps) {
+    await page.click('#box1');
+    assert.deepEqual(await semantics(page, 'box1'), { ...pending, ariaBusy: 'true' }, `pending before ${label}`);
+    await page.clock.runFor(1000);
+    await waitFor(() => state(page, 'box1').then((shown) => shown.label), label, label);
+    assert.deepEqual(await semantics(page, 'box1'), after, `after ${label}`);
+    await page.clock.runFor(1500);
+  }
+  await view.close();
+});
+
+test('Enter clicks when pressed, Space when released, and Space does not scroll the page', async () => {
+  const { path } = newSite(null);
+  const view = await openPage(server.url + path, { viewport: { width: 400, height: 100 } });
+  const { page } = view;
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'box1');
+  await page.keyboard.press('a');
+  assert.equal((await state(page, 'box1')).label, LIKES, 'another key does nothing');
+  await page.keyboard.down(' ');
+  assert.equal((await state(page, 'box1')).label, LIKES, 'nothing until Space is released');
+  await page.keyboard.up(' ');
+  assert.equal((await state(page, 'box1')).label, VOTING);
+  // The browser scrolls smoothly, in its own time: long enough to see a scroll that began.
+  await sleep(SCROLL_SETTLE_MS);
+  assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page did not scroll');
+  await page.clock.runFor(1000);
+  await shows(page, 'box1', { label: THANKS, count: '1', busy: true, stored: 'true' });
+  await page.clock.runFor(1500);
+  await page.keyboard.down('Enter');
+  assert.equal((await state(page, 'box1')).label, VOTING, 'Enter clicks at once');
+  await page.keyboard.up('Enter');
+  await page.clock.runFor(1000);
+  await shows(page, 'box1', { label: UNLIKED, count: '0', busy: true, stored: null });
+  assert.deepEqual(view.votes.map((sent) => sent.body), ['id=box1', 'id=box1&undo=1']);
   await view.close();
 });
