@@ -18,11 +18,12 @@ wxString ToWx(std::u16string_view text) { return wxString::FromUTF8(ToUtf8(text)
 
 Text FromWx(const wxString& text) { return FromUtf8(text.utf8_string()); }
 
-// The text drawing sizes fonts by their em; a cell height is turned into the
-// em of the font that fontconfig picks for the face.
-wxFont MakeFont(const LOGFONTW& d) {
+// A font whose em is the character height, or, for a cell height, the em of
+// the font fontconfig picks for the face. wx's own pixel sizes fit the whole
+// line into the height instead, so the em goes in as points at the DC's resolution.
+wxFont MakeFont(const LOGFONTW& d, int dc_dpi) {
   const int em = d.lfHeight < 0 ? -d.lfHeight : FontMetrics(d).EmPixels();
-  return wxFont(wxFontInfo(wxSize(0, std::max(em, 1)))
+  return wxFont(wxFontInfo(std::max(em, 1) * 72.0 / (dc_dpi > 0 ? dc_dpi : 96))
                     .FaceName(ToWx(d.lfFaceName))
                     .Weight(d.lfWeight ? d.lfWeight : wxFONTWEIGHT_NORMAL)
                     .Italic(d.lfItalic != 0)
@@ -67,7 +68,7 @@ LOGFONTW WxDeviceContext::GetStockGuiFont() { return Describe(wxSystemSettings::
 int WxDeviceContext::GetDeviceCaps(int index) { return index == LOGPIXELSY ? dpi_ : 0; }
 
 HFONT WxDeviceContext::CreateFontIndirect(const LOGFONTW& description) {
-  fonts_.push_back(std::make_unique<WxFont>(description, MakeFont(description)));
+  fonts_.push_back(std::make_unique<WxFont>(description, MakeFont(description, dc_.GetPPI().y)));
   return fonts_.back().get();
 }
 
