@@ -1,5 +1,6 @@
 #include "platform/tests/fixture_font.h"
 
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,6 +23,9 @@ struct FixtureFolder {
   ~FixtureFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
+    // The font set lives as long as the process; releasing it at exit lets the
+    // leak checker tell a pattern we forgot from fontconfig's own caches.
+    FcFini();
   }
   std::filesystem::path path;
   bool added = false;
