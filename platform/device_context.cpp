@@ -11,6 +11,11 @@ void SetFaceName(LOGFONTW& font, const char16_t* face) {
   font.lfFaceName[i] = u'\0';
 }
 
+std::u16string_view FaceName(const LOGFONTW& font) {
+  std::u16string_view field(font.lfFaceName, std::size(font.lfFaceName));
+  return field.substr(0, field.find(u'\0'));
+}
+
 int MulDiv(int number, int numerator, int denominator) {
   if (denominator == 0) return -1;
   const std::int64_t product = static_cast<std::int64_t>(number) * numerator;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/handles.h"
 #include "platform/window/color_ref.h"
@@ -31,6 +32,8 @@ static_assert(sizeof(LOGFONTW) == 92);
 
 // Copies at most 31 characters of `face` and a terminator, as the face name field holds.
 void SetFaceName(LOGFONTW& font, const char16_t* face);
+// The face name up to its terminator, or the whole field when it has none.
+std::u16string_view FaceName(const LOGFONTW& font);
 
 struct SIZE {
   std::int32_t cx;

@@ -22,7 +22,7 @@ struct MatchedFile {
 MatchedFile MatchFont(const LOGFONTW& description) {
   MatchedFile found;
   FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(ToUtf8(description.lfFaceName).c_str()));
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(ToUtf8(FaceName(description)).c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(description.lfWeight ? description.lfWeight : 400));
   FcPatternAddInteger(pattern, FC_SLANT, description.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);

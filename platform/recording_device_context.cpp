@@ -111,7 +111,7 @@ int RecordingDeviceContext::GetDeviceCaps(int index) {
 HFONT RecordingDeviceContext::CreateFontIndirect(const LOGFONTW& d) {
   fonts_.push_back(std::make_unique<RecordedFont>(d, "font" + std::to_string(++created_)));
   RecordedFont* font = fonts_.back().get();
-  Record("CreateFontIndirect " + Quoted(d.lfFaceName) + " height=" + std::to_string(d.lfHeight) +
+  Record("CreateFontIndirect " + Quoted(FaceName(d)) + " height=" + std::to_string(d.lfHeight) +
          " weight=" + std::to_string(d.lfWeight) + " italic=" + std::to_string(d.lfItalic) + OtherFields(d) + " = " +
          font->name);
   return font;

@@ -34,7 +34,9 @@ TEST(OffsetRect, MovesBothEdgesOfEachAxis) {
 TEST(SetFaceName, KeepsThirtyOneCharactersAndATerminator) {
   LOGFONTW font{};
   SetFaceName(font, u"A face name that runs on far beyond the field");
-  EXPECT_EQ(Text(font.lfFaceName), u"A face name that runs on far be");
+  EXPECT_EQ(FaceName(font), u"A face name that runs on far be");
+  for (char16_t& c : font.lfFaceName) c = u'x';  // no terminator at all
+  EXPECT_EQ(FaceName(font).size(), 32u);
 }
 
 // Every character 10 wide, lines 12 high.

@@ -24,7 +24,7 @@ Text FromWx(const wxString& text) { return FromUtf8(text.utf8_string()); }
 wxFont MakeFont(const LOGFONTW& d, int dc_dpi) {
   const int em = d.lfHeight < 0 ? -d.lfHeight : FontMetrics(d).EmPixels();
   return wxFont(wxFontInfo(std::max(em, 1) * 72.0 / (dc_dpi > 0 ? dc_dpi : 96))
-                    .FaceName(ToWx(d.lfFaceName))
+                    .FaceName(ToWx(FaceName(d)))
                     .Weight(d.lfWeight ? d.lfWeight : wxFONTWEIGHT_NORMAL)
                     .Italic(d.lfItalic != 0)
                     .Underlined(d.lfUnderline != 0)
