@@ -2,6 +2,7 @@
 // the keyboard deliver them; then the saved project file is read back.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/modalhook.h>
 
 #include "host/designer_frame.h"
 #include "host/page_canvas.h"
@@ -10,6 +11,24 @@
 
 namespace host {
 namespace {
+
+// Answers every modal dialog as the user would, without showing it.
+class Answer : public wxModalDialogHook {
+ public:
+  explicit Answer(int answer) : answer_(answer) { Register(); }
+  ~Answer() override { Unregister(); }
+  int asked = 0;
+
+ protected:
+  int Enter(wxDialog*) override {
+    ++asked;
+    return answer_;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  int answer_;
+};
 
 class Designer : public HostCommands {
  protected:
@@ -113,6 +132,37 @@ TEST_F(Designer, ADoubleClickThatChangesNothingLeavesTheProjectSaved) {
   // Unmodified, so closing asks nothing.
   EXPECT_TRUE(frame_->Close());
   frame_ = nullptr;
+}
+
+TEST_F(Designer, ClosingWithUnsavedChangesAsksFirst) {
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  Command(wxEVT_MENU, wxID_SAVE);
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  {
+    Answer cancel(wxID_CANCEL);
+    EXPECT_FALSE(frame_->Close());
+    EXPECT_EQ(cancel.asked, 1);
+  }
+  EXPECT_EQ(frame_->Document().Buttons().size(), 2u);
+  {
+    Answer save(wxID_YES);
+    EXPECT_TRUE(frame_->Close());
+    EXPECT_EQ(save.asked, 1);
+  }
+  frame_ = nullptr;
+  EXPECT_EQ(LoadProject(project_).buttons.size(), 2u);
+}
+
+TEST_F(Designer, ClosingWithoutSavingLeavesTheFileAsItWas) {
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  Command(wxEVT_MENU, wxID_SAVE);
+  Key(WXK_DELETE);
+  EXPECT_TRUE(frame_->Document().Modified());
+  Answer discard(wxID_NO);
+  EXPECT_TRUE(frame_->Close());
+  frame_ = nullptr;
+  EXPECT_EQ(discard.asked, 1);
+  EXPECT_EQ(LoadProject(project_).buttons.size(), 1u);
 }
 
 TEST_F(Designer, ClickingThePageOutsideEveryButtonSelectsNothing) {

@@ -155,6 +155,27 @@ TEST_F(PreviewPixels, MatchTheRecordingAt144Dpi) {
   Check("", 144);
 }
 
+TEST_F(PreviewPixels, IconsComeFromTheFontLibrarysOwnFonts) {
+  Place({{"Bounds=20,20,260,60"}});
+  std::filesystem::create_directories(dir_ / "empty" / "libraries");
+  const std::string with = (dir_ / "with.png").string(), without = (dir_ / "without.png").string();
+  ASSERT_EQ(Run("preview " + project_ + " " + with).status, 0);
+  ASSERT_EQ(Run("--fontlib '" + (dir_ / "empty").string() + "' preview " + project_ + " " + without).status, 0);
+  wxImage a, b;
+  ASSERT_TRUE(a.LoadFile(with, wxBITMAP_TYPE_PNG));
+  ASSERT_TRUE(b.LoadFile(without, wxBITMAP_TYPE_PNG));
+  // The heart fills most of its 24 by 24 square; whatever stands in for it without the font does not.
+  auto strong_in_square = [](const wxImage& image) {
+    int count = 0;
+    for (int y = 28; y < 52; ++y) {
+      for (int x = 20; x < 44; ++x) count += Strong(image.GetData() + 3 * (y * image.GetWidth() + x));
+    }
+    return count;
+  };
+  EXPECT_GT(strong_in_square(a), 24 * 24 / 3);
+  EXPECT_LT(strong_in_square(b), 24 * 24 / 3);
+}
+
 TEST_F(PreviewPixels, ThePageReachesTwentyPixelsBeyondTheButtons) {
   Place({{"Bounds=10,10,200,50"}, {"Bounds=30,70,150,110"}});
   const std::string png = (dir_ / "page.png").string();
