@@ -26,16 +26,8 @@ TextLine LayOutLine(std::u16string_view text, const RECT& rect, unsigned format,
     line.shown = EndEllipsis(text, width, measure);
     line.extent = measure(line.shown);
   }
-  if (format & DT_CENTER) {
-    line.x = rect.left + (width - line.extent.cx) / 2;
-  } else if (format & DT_RIGHT) {
-    line.x = rect.right - line.extent.cx;
-  }
-  if (format & DT_VCENTER) {
-    line.y = rect.top + (rect.bottom - rect.top - line.extent.cy) / 2;
-  } else if (format & DT_BOTTOM) {
-    line.y = rect.bottom - line.extent.cy;
-  }
+  if (format & DT_CENTER) line.x = rect.left + (width - line.extent.cx) / 2;
+  if (format & DT_VCENTER) line.y = rect.top + (rect.bottom - rect.top - line.extent.cy) / 2;
   return line;
 }
 

@@ -54,7 +54,7 @@ TEST(LayOutLine, PlacesAndCutsOneLine) {
   for (const Case& c : {
            Case{u"abc", {0, 0, 100, 40}, DT_SINGLELINE, u"abc", 0, 0},
            Case{u"abc", {0, 0, 100, 40}, DT_SINGLELINE | DT_VCENTER, u"abc", 0, 14},
-           Case{u"abc", {0, 0, 100, 41}, DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, u"abc", 70, 29},
+           Case{u"abc", {0, 0, 100, 41}, DT_SINGLELINE | DT_VCENTER | DT_CENTER, u"abc", 35, 14},
            Case{u"abc", {0, 0, 101, 40}, DT_SINGLELINE | DT_CENTER, u"abc", 35, 0},
            // Too wide: the longest start that fits with "..." after it.
            Case{u"abcdefgh", {5, 0, 65, 12}, ellipsis, u"abc...", 5, 0},

@@ -113,10 +113,6 @@ int WxDeviceContext::DrawText(const char16_t* text, int length, const RECT* rect
   if (!text || !rect) return 0;
   TextLine line = LayOutLine(DrawnText(text, length), *rect, format, [this](std::u16string_view t) { return Measure(t); });
   if (line.shown.empty()) return 0;
-  if (format & DT_NOCLIP) {
-    dc_.DrawText(ToWx(line.shown), line.x, line.y);
-    return line.extent.cy;
-  }
   const int width = rect->right - rect->left;
   const int height = rect->bottom - rect->top;
   if (width <= 0 || height <= 0) return line.extent.cy;  // clipped away whole
