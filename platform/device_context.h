@@ -85,6 +85,10 @@ struct DeviceContext {
 // Multiplies, then divides, rounding half away from zero; -1 when the divisor is 0 or the result overflows.
 int MulDiv(int number, int numerator, int denominator);
 
+// Moves both edges of each axis; edges stop at the ends of the number range.
 bool OffsetRect(RECT* rect, int dx, int dy);
+
+// The value, or the end of the 32-bit range it lies beyond.
+int Saturated(std::int64_t value);
 
 }  // namespace platform
