@@ -95,7 +95,7 @@ TEST_F(FixtureFontTest, NegativeHeightsAreTheEmPositiveOnesTheCell) {
   };
   for (const Case& c : {Case{-13, 13, 13, 8}, Case{-16, 16, 16, 9}, Case{24, 25, 24, 15}, Case{23, 24, 23, 14},
                         Case{10, 10, 10, 6}, Case{-1024, 1024, 1000, 600},
-                        // No em beyond 2048 pixels, whatever the description asks.
+                        // No em beyond 2048 pixels, whatever the font description asks.
                         Case{-100000, 2048, 2000, 1200}, Case{std::numeric_limits<int>::max(), 2048, 2000, 1200}}) {
     FontMetrics metrics(Fixture(c.height));
     EXPECT_NE(metrics.File().find("adorio-fixture"), std::string::npos);
