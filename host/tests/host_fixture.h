@@ -33,10 +33,12 @@ class HostCommands : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  Result Run(const std::string& arguments) const {
-    std::string command = std::string("'") + ADORIO_HOST + "' " + arguments + " >'" + (dir_ / "out").string() +
-                          "' 2>'" + (dir_ / "err").string() + "'";
-    int status = std::system(command.c_str());
+  Result Run(const std::string& arguments) const { return Shell(std::string("'") + ADORIO_HOST + "' " + arguments); }
+
+  // A shell command line, its output caught in the test's folder.
+  Result Shell(const std::string& command) const {
+    std::string line = "{ " + command + "; } >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
+    int status = std::system(line.c_str());
     return {WEXITSTATUS(status), Slurp(dir_ / "out"), Slurp(dir_ / "err")};
   }
 
