@@ -172,34 +172,24 @@ class Commands {
     platform::DeleteObject(bitmap);
   }
 
+  // Per property: name, type and unit, default and meaning; then what it accepts.
   void Properties() {
     Operands(0, 0);
     Project scratch;
     Record defaults = ReadRecord(Session().Place(scratch));
-    std::vector<std::vector<std::string>> rows = {{"PROPERTY", "TYPE", "ACCEPTS", "DEFAULT", "MEANING"}};
-    for (const RecordField& field : kRecordFields) {
+    std::string listed;
+    auto list = [&](const std::string& name, const std::string& type, const std::string& value,
+                    const std::string& meaning, const std::string& forms) {
+      listed += name + " (" + type + "), default " + value + ": " + meaning + "\n    " + forms + "\n";
+    };
+    for (std::size_t i = 0; i < kRecordFields.size(); ++i) {
+      const RecordField& field = kRecordFields[i];
       if (field.kind == FieldKind::kHostNumber) continue;
-      std::size_t index = static_cast<std::size_t>(&field - kRecordFields.data());
-      rows.push_back({field.name, FieldType(field), FieldForms(field), ShowValue(field, defaults.fields[index]),
-                      field.meaning});
+      list(field.name, FieldType(field), ShowValue(field, defaults.fields[i]), field.meaning, FieldForms(field));
     }
-    rows.push_back({"Bounds", "rectangle, pixels", kBoundsForms, "below the last button",
-                    "where the button is placed on the page"});
-    std::cout << Columns(rows);
-  }
-
-  static std::string Columns(const std::vector<std::vector<std::string>>& rows) {
-    std::vector<std::size_t> widths(rows[0].size(), 0);
-    for (const auto& row : rows) {
-      for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
-    }
-    std::string text;
-    for (const auto& row : rows) {
-      for (std::size_t i = 0; i < row.size(); ++i) {
-        text += row[i] + (i + 1 == row.size() ? "\n" : std::string(widths[i] - row[i].size() + 2, ' '));
-      }
-    }
-    return text;
+    list("Bounds", "rectangle, pixels", "below the last button", "where the button is placed on the page",
+         kBoundsForms);
+    std::cout << listed;
   }
 
   void Libraries() {

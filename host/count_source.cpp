@@ -81,6 +81,10 @@ std::string CountFileAddress(const std::string& site) {
 
 std::optional<std::string> ReadCountSource(const std::string& source) {
   if (IsSiteAddress(source)) return Fetch(CountFileAddress(source));
+  struct stat folder {};
+  if (stat(source.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+    throw std::runtime_error(source + " is neither a publish folder nor an http:// or https:// address");
+  }
   return ReadFile(source + "/" + kCountFileName, kLargestCountFile, false);
 }
 

@@ -34,19 +34,21 @@ std::vector<std::string> NearestNames(const std::vector<std::string>& known, con
                                       std::size_t count) {
   const std::string key = Lower(wanted);
   struct Ranked {
-    bool holds;
     std::size_t distance;
+    bool holds;
     std::size_t index;
     bool operator<(const Ranked& other) const {
-      if (holds != other.holds) return holds;
       if (distance != other.distance) return distance < other.distance;
+      if (holds != other.holds) return holds;
       return index < other.index;
     }
   };
   std::vector<Ranked> ranked;
   for (std::size_t i = 0; i < known.size(); ++i) {
     std::string name = Lower(known[i]);
-    ranked.push_back({!key.empty() && name.find(key) != std::string::npos, EditDistance(key, name), i});
+    // A name that holds the wanted one is as near as half its extra letters.
+    bool holds = !key.empty() && name.find(key) != std::string::npos;
+    ranked.push_back({holds ? (name.size() - key.size()) / 2 : EditDistance(key, name), holds, i});
   }
   std::size_t kept = std::min(count, ranked.size());
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end());

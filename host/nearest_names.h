@@ -6,8 +6,9 @@
 
 namespace host {
 
-// Up to `count` of `known`, closest first: names holding `wanted` (letter
-// case ignored), then by edit distance; ties keep the order of `known`.
+// Up to `count` of `known`, closest first by edit distance (letter case
+// ignored); a name holding `wanted` counts half its extra letters. Ties
+// prefer the holders, then the order of `known`.
 std::vector<std::string> NearestNames(const std::vector<std::string>& known, const std::string& wanted,
                                       std::size_t count = 3);
 
