@@ -1,7 +1,6 @@
 #include "host/commands.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -16,7 +15,6 @@
 #include "host/demo_site.h"
 #include "host/host_session.h"
 #include "host/icon_names.h"
-#include "host/nearest_names.h"
 #include "host/property_assignment.h"
 #include "host/record_fields.h"
 #include "host/site_publisher.h"
@@ -202,13 +200,7 @@ class Commands {
   void Icons() {
     Operands(1, 2);
     const std::string& library = words_[1];
-    if (!HasLibrary(Session(), library)) {
-      std::string nearest;
-      for (const std::string& name : NearestNames(LibraryNames(Session()), library)) {
-        nearest += (nearest.empty() ? "; nearest: " : ", ") + name;
-      }
-      throw std::runtime_error("no icon library \"" + library + "\" in " + Session().Folders().font_library + nearest);
-    }
+    if (!HasLibrary(Session(), library)) throw std::runtime_error(NoSuchLibrary(Session(), library));
     platform::Text filter = platform::FromUtf8(words_.size() > 2 ? words_[2] : "");
     std::string listed;
     for (const std::string& name : GlyphNames(Session(), library)) {
@@ -415,6 +407,8 @@ int RunCommand(const std::vector<std::string>& arguments) {
     std::cerr << "adorio-host: a saved record is damaged (archive error " << e.GetCause() << ")\n";
   } catch (const std::exception& e) {
     std::cerr << "adorio-host: " << OneLine(e.what()) << "\n";
+  } catch (...) {
+    std::cerr << "adorio-host: the extension failed in an unexpected way\n";
   }
   return 2;
 }

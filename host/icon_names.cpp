@@ -51,6 +51,11 @@ bool HasLibrary(const HostSession& session, const std::string& library) {
   return std::find(names.begin(), names.end(), library) != names.end();
 }
 
+std::string NoSuchLibrary(const HostSession& session, const std::string& library) {
+  return "no icon library \"" + library + "\" in " + session.Folders().font_library +
+         Nearest(LibraryNames(session), library);
+}
+
 std::vector<std::string> GlyphNames(const HostSession& session, const std::string& library) {
   platform::CStringArray entries;
   iconfont::GetIconFontMap(session.IconFolders(), platform::FromUtf8(library), entries);
@@ -61,10 +66,7 @@ std::vector<std::string> GlyphNames(const HostSession& session, const std::strin
 
 std::vector<std::string> IconWarnings(const HostSession& session, const std::string& element_id, const Record& record) {
   std::string library = TextField(record, "IconLibrary"), name = TextField(record, "IconName");
-  if (!HasLibrary(session, library)) {
-    return {element_id + ": no icon library \"" + library + "\" in " + session.Folders().font_library +
-            Nearest(LibraryNames(session), library)};
-  }
+  if (!HasLibrary(session, library)) return {element_id + ": " + NoSuchLibrary(session, library)};
   std::vector<std::string> names = GlyphNames(session, library);
   if (name.empty() || HasGlyph(names, library, name)) return {};
   return {element_id + ": no icon \"" + name + "\" in " + library + Nearest(names, name)};

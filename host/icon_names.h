@@ -15,6 +15,9 @@ std::vector<std::string> LibraryNames(const HostSession& session);
 // Whether a library of that name is there, exactly as the objects look for it.
 bool HasLibrary(const HostSession& session, const std::string& library);
 
+// That no library of the name is there, with the nearest names that are.
+std::string NoSuchLibrary(const HostSession& session, const std::string& library);
+
 // The library's glyph names in their listing order.
 std::vector<std::string> GlyphNames(const HostSession& session, const std::string& library);
 

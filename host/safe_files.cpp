@@ -114,13 +114,19 @@ FileLock::FileLock(const std::string& path, const struct stat* owner_like)
   }
   auto deadline = std::chrono::steady_clock::now() + kLockDeadline;
   while (flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
-      int error = errno;
-      close(descriptor_);
-      errno = error;
-      Fail("cannot lock " + path);
+    bool busy = errno == EWOULDBLOCK || errno == EINTR;
+    if (busy && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(kLockRetry);
+      continue;
     }
-    std::this_thread::sleep_for(kLockRetry);
+    int error = errno;
+    close(descriptor_);
+    if (busy) {
+      throw std::runtime_error(path + " stayed locked by another process for " + std::to_string(kLockDeadline.count()) +
+                               " seconds; try again");
+    }
+    errno = error;
+    Fail("cannot lock " + path);
   }
 }
 
