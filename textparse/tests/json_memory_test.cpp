@@ -80,7 +80,7 @@ class JsonFileMemory : public testing::Test {
 };
 
 TEST_F(JsonFileMemory, ReadingStopsAtTheFirstZeroByte) {
-  Write(R"({"icons": {"e001": {"name": "x"}}})", std::uintmax_t{32} << 20);
+  Write(R"({"icons": {"e001": {"name": "x"}}})", std::uintmax_t{1} << 30);
   CXmlDocument document;
   std::int32_t result = 0;
   std::size_t bytes = AllocatedBy([&] { result = document.LoadJsonFile(platform::FromUtf8(path_.string())); });
