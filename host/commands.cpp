@@ -18,7 +18,6 @@
 #include "host/property_assignment.h"
 #include "host/record_fields.h"
 #include "host/site_publisher.h"
-#include "platform/archive.h"
 
 namespace host {
 namespace {
@@ -403,8 +402,6 @@ int RunCommand(const std::vector<std::string>& arguments) {
     return Commands(ParseOptions(arguments), library).Run();
   } catch (const UsageError& e) {
     std::cerr << "adorio-host: " << OneLine(e.what()) << " (adorio-host help lists the commands)\n";
-  } catch (const platform::CArchiveException& e) {
-    std::cerr << "adorio-host: a saved record is damaged (archive error " << e.GetCause() << ")\n";
   } catch (const std::exception& e) {
     std::cerr << "adorio-host: " << OneLine(e.what()) << "\n";
   } catch (...) {

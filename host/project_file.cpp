@@ -138,7 +138,18 @@ PlacedButton* Project::Find(const std::string& element_id) {
   return nullptr;
 }
 
-ProjectLock::ProjectLock(const std::string& path) : target_(LinkTarget(path)), lock_(target_ + ".lock") {}
+namespace {
+
+// Checked before the lock, so that no lock file is left beside a project that is not there.
+std::string ExistingTarget(const std::string& path) {
+  std::string target = LinkTarget(path);
+  if (!StatusOf(target)) throw std::runtime_error("cannot open the project " + path + ": it does not exist");
+  return target;
+}
+
+}  // namespace
+
+ProjectLock::ProjectLock(const std::string& path) : target_(ExistingTarget(path)), lock_(target_ + ".lock") {}
 
 Project LoadProject(const std::string& path) {
   std::optional<std::string> bytes;
