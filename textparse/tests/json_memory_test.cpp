@@ -1,43 +1,23 @@
-// What reading a glyph map allocates, against the size of the map: every
-// allocation of this program is counted.
+// What reading a glyph map allocates, against the size of the map.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 
 #include "platform/text.h"
 #include "textparse/json_result.h"
+#include "textparse/tests/allocation_count.h"
 #include "textparse/xml_document.h"
-
-namespace {
-std::size_t allocated_bytes = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocated_bytes += size;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace textparse {
 namespace {
 
-// Bytes allocated while `work` runs.
-template <typename Work>
-std::size_t AllocatedBy(Work work) {
-  std::size_t before = allocated_bytes;
-  work();
-  return allocated_bytes - before;
-}
+using tests::AllocatedBy;
 
-// An array value names each of its items after its key: a long key over many
-// items would make the tree thousands of times the size of the map.
+// An array value names each of its items after its key: copied into every
+// item, a long key would make the tree thousands of times the size of the map.
 platform::Text KeyOverItems(std::size_t key_length, std::size_t items) {
   std::string text = "{\"icons\": {\"" + std::string(key_length, 'k') + "\": [";
   for (std::size_t i = 0; i < items; ++i) text += "1,";
@@ -56,12 +36,9 @@ TEST(JsonMemory, TreeStaysProportionalToTheText) {
     std::int32_t result = 0;
     std::size_t bytes = AllocatedBy([&] { result = document.ParseJson(text); });
     EXPECT_EQ(result, c.result);
-    // Per character of text: a token, and for the 2000 items an element
-    // (each two characters of text) with a name of at most 1000 characters.
-    EXPECT_LT(bytes, 1200 * text.size() * sizeof(char16_t));
-    if (c.key_length > 1000) {
-      EXPECT_LT(bytes, 64 * text.size() * sizeof(char16_t));
-    }
+    // Tokens, and an element for each item (two characters of text) that
+    // holds the key's name once for all.
+    EXPECT_LT(bytes, 128 * text.size() * sizeof(char16_t));
   }
 }
 
