@@ -56,6 +56,9 @@ std::string FolderOf(const std::string& path) {
 
 class Commands;
 
+// Where the summaries start in the usage text.
+constexpr std::size_t kSynopsisWidth = 37;
+
 struct CommandSpec {
   const char* name;
   const char* operands;
@@ -111,7 +114,7 @@ class Commands {
 
   PlacedButton& Element(Project& project, const std::string& element_id) const {
     PlacedButton* button = project.Find(element_id);
-    if (!button) throw UsageError("no button " + element_id + " in " + ProjectPath());
+    if (!button) throw std::runtime_error("no button " + element_id + " in " + ProjectPath());
     return *button;
   }
 
@@ -146,10 +149,12 @@ class Commands {
       std::istringstream lines(command.summary);
       std::string line;
       std::getline(lines, line);
-      usage << "  " << synopsis << std::string(synopsis.size() < 37 ? 37 - synopsis.size() : 1, ' ') << line << "\n";
-      while (std::getline(lines, line)) usage << std::string(39, ' ') << line << "\n";
+      std::size_t gap = synopsis.size() < kSynopsisWidth ? kSynopsisWidth - synopsis.size() : 1;
+      usage << "  " << synopsis << std::string(gap, ' ') << line << "\n";
+      while (std::getline(lines, line)) usage << std::string(kSynopsisWidth + 2, ' ') << line << "\n";
     }
-    usage << "--library: the extension (default: adorio.pwx beside adorio-host); --fontlib: the font\n"
+    usage << "Name=Value: a property (adorio-host properties lists them, with the values each takes).\n"
+             "--library: the extension (default: adorio.pwx beside adorio-host); --fontlib: the font\n"
              "library with libraries/ and fontawesome/ (default: fontlib beside the extension).\n";
     return usage.str();
   }
