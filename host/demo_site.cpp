@@ -31,10 +31,37 @@ const std::vector<std::vector<std::string>> kDemoButtons = {
      "IconHoverColor=#1F5BC4", "LikesText=Ionic likes", "TextColor=#1F5BC4", "FontSize=10"},
 };
 
+// The server's own lines for a request (accepted, closing) and its start
+// banner say nothing the request line does not.
+bool IsRoutine(const std::string& line) {
+  for (const char* routine : {" Accepted", " Closing", "Development Server ("}) {
+    if (line.find(routine) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Copies the server's output to ours, one line per request at most.
+void ForwardRequestLog(int from) {
+  std::string pending;
+  char block[4096];
+  for (ssize_t got; (got = read(from, block, sizeof block)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return;
+    pending.append(block, static_cast<std::size_t>(got));
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+      std::string line = pending.substr(0, end);
+      if (!IsRoutine(line)) std::cout << line << std::endl;
+    }
+  }
+}
+
 // Whether something already listens on the port.
 bool PortIsFree(int port) {
   int probe = socket(AF_INET, SOCK_STREAM, 0);
   if (probe < 0) return false;
+  // As the server binds: connections of an earlier run that are closing do not count.
+  int reuse = 1;
+  setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -62,11 +89,29 @@ void ServeSite(const std::string& folder, int port) {
   if (port < 1 || port > 65535) throw std::runtime_error("the port must be 1 to 65535, not " + std::to_string(port));
   if (!PortIsFree(port)) throw std::runtime_error("port " + std::to_string(port) + " on 127.0.0.1 is in use");
   std::string address = "127.0.0.1:" + std::to_string(port);
-  std::cout << "Serving " << folder << " at http://" << address << "/ (Ctrl+C stops)" << std::endl;
+  int output[2];
+  if (pipe(output) != 0) throw std::runtime_error(std::string("cannot start php: ") + std::strerror(errno));
+  std::cout << "Serving " << folder << " (Ctrl+C stops); open\nhttp://" << address << "/" << std::endl;
+  // The log filter is the child, so that PHP keeps this process (and its
+  // signals); the filter ends when PHP and its workers have closed the pipe.
+  pid_t filter = fork();
+  if (filter < 0) throw std::runtime_error(std::string("cannot start php: ") + std::strerror(errno));
+  if (filter == 0) {
+    close(output[1]);
+    ForwardRequestLog(output[0]);
+    _exit(0);
+  }
+  int own_stderr = dup(STDERR_FILENO);
+  dup2(output[1], STDOUT_FILENO);
+  dup2(output[1], STDERR_FILENO);
+  close(output[0]);
+  close(output[1]);
   // Several workers, so that the page's reads of the count file and its votes overlap as on a real server.
   setenv("PHP_CLI_SERVER_WORKERS", "4", 0);
   execlp("php", "php", "-S", address.c_str(), "-t", folder.c_str(), static_cast<char*>(nullptr));
-  throw std::runtime_error(std::string("cannot start php: ") + std::strerror(errno));
+  int error = errno;
+  dup2(own_stderr, STDERR_FILENO);
+  throw std::runtime_error(std::string("cannot start php: ") + std::strerror(error));
 }
 
 }  // namespace host

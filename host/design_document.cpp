@@ -1,6 +1,7 @@
 #include "host/design_document.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "host/site_publisher.h"
 #include "platform/device_context.h"
@@ -30,7 +31,12 @@ void DesignDocument::Open(const std::string& path) {
 
 void DesignDocument::Save(const std::string& path) {
   const std::string target = path.empty() ? path_ : path;
-  SaveProject(Snapshot(), target);
+  if (std::filesystem::exists(target)) {
+    ProjectLock lock(target);  // an edit from the command line finishes first
+    SaveProject(Snapshot(), lock.Target());
+  } else {
+    SaveProject(Snapshot(), target);
+  }
   path_ = target;
   modified_ = false;
 }
@@ -39,6 +45,7 @@ void DesignDocument::Publish(const std::string& folder) const {
   PublishOptions options;
   options.folder = folder;
   options.sub_folders = {"js|js"};
+  if (!path_.empty()) options.title = ProjectTitle(path_);
   PublishProject(session_, Snapshot(), options);
 }
 

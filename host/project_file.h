@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/safe_files.h"
 #include "platform/handles.h"
 
 namespace host {
@@ -18,15 +19,32 @@ struct PlacedButton {
 };
 
 struct Project {
+  // Above every button's number; numbers are never reused.
   std::int32_t next_number = 1;
   std::vector<PlacedButton> buttons;
 
   PlacedButton* Find(const std::string& element_id);
 };
 
-// Both throw std::runtime_error with a reason a user can act on.
+// Held from reading a project to replacing it, so that edits by other
+// processes wait for each other instead of undoing each other. A project
+// that is a symbolic link is locked, read and replaced at its target.
+class ProjectLock {
+ public:
+  explicit ProjectLock(const std::string& path);
+  const std::string& Target() const { return target_; }
+
+ private:
+  std::string target_;
+  FileLock lock_;
+};
+
+// Throws std::runtime_error with a reason a person can act on; a project
+// whose header disagrees with its buttons is refused, not repaired.
 Project LoadProject(const std::string& path);
-// Written through a temporary file, so a failed save leaves the old project whole.
+// Replaces the file whole (see ReplaceFile), keeping its mode.
 void SaveProject(const Project& project, const std::string& path);
+// A new file; fails when something has the name already.
+void CreateProject(const std::string& path);
 
 }  // namespace host

@@ -1,6 +1,5 @@
 #include "host/property_assignment.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "host/record_fields.h"
@@ -8,13 +7,27 @@
 namespace host {
 namespace {
 
-platform::RECT ParseBounds(const std::string& text) {
-  platform::RECT r{};
-  char end = 0;
-  if (std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &r.left, &r.top, &r.right, &r.bottom, &end) != 4) {
-    throw std::invalid_argument("Bounds needs LEFT,TOP,RIGHT,BOTTOM, not \"" + text + "\"");
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts(1);
+  for (char c : text) {
+    if (c == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
   }
-  return r;
+  return parts;
+}
+
+platform::RECT ParseBounds(const std::string& text) {
+  std::vector<std::string> parts = Split(text, ',');
+  if (parts.size() != 4) throw std::invalid_argument(std::string("Bounds needs ") + kBoundsForms + ", not \"" + text + "\"");
+  std::int32_t c[4];
+  for (std::size_t i = 0; i < 4; ++i) c[i] = ParseWholeNumber("Bounds", parts[i], kBoundsLeast, kBoundsMost);
+  if (c[2] < c[0] || c[3] < c[1]) {
+    throw std::invalid_argument(std::string("Bounds needs ") + kBoundsForms + ", not \"" + text + "\"");
+  }
+  return {c[0], c[1], c[2], c[3]};
 }
 
 }  // namespace
@@ -23,7 +36,7 @@ platform::RECT ParseBounds(const std::string& text) {
 // the new values, loaded by the object itself, which then saves its own.
 void AssignProperties(const HostSession& session, PlacedButton& button, const std::vector<std::string>& assignments) {
   PlacedButton changed = button;
-  Record record = DecodeRecord(changed.record);
+  Record record = ReadRecord(changed);
   for (const std::string& assignment : assignments) {
     std::size_t equals = assignment.find('=');
     if (equals == std::string::npos) throw std::invalid_argument("expected Name=Value, not \"" + assignment + "\"");

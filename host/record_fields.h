@@ -1,10 +1,12 @@
 // The host's reading of a button's saved record: the fields in their order,
-// so that it can show them and write a record with new values.
+// what each means and which values it takes, so that it can list them, show
+// them and write a record with new values.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -13,11 +15,21 @@
 
 namespace host {
 
-enum class FieldKind { kInteger, kColour, kText };
+enum class FieldKind {
+  kHostNumber,  // written by the host itself, never set by hand
+  kInteger,
+  kFlag,
+  kAlignment,
+  kColour,
+  kText,
+};
 
 struct RecordField {
   const char* name;
   FieldKind kind;
+  const char* unit;  // of an integer; empty when it has none
+  std::int32_t least, most;  // the range of an integer
+  const char* meaning;
 };
 
 // Every field before the map, in record order.
@@ -30,12 +42,26 @@ struct Record {
   platform::CMapStringToString extra_values;
 };
 
+// The value of the field of that name (one of kRecordFields).
+const FieldValue& FieldOf(const Record& record, std::string_view name);
+
+// Both throw platform::CArchiveException for a record that ends early.
 Record DecodeRecord(std::vector<std::uint8_t> bytes);
 std::vector<std::uint8_t> EncodeRecord(Record& record);
 
-// Name=Value as a person writes it: colours as #RRGGBB or a decimal colour
-// reference, numbers in decimal, texts in UTF-8. Throws std::invalid_argument.
+// A whole decimal number from `least` to `most`; throws std::invalid_argument
+// naming the property.
+std::int32_t ParseWholeNumber(const std::string& name, const std::string& text, std::int64_t least, std::int64_t most);
+
+// Name=Value as a person writes it (see FieldForms). Throws std::invalid_argument.
 void SetField(Record& record, const std::string& name, const std::string& value);
+// Name=Value lines, every value in the form SetField reads back.
 std::vector<std::string> ShowFields(const Record& record);
+// The field's value as ShowFields writes it.
+std::string ShowValue(const RecordField& field, const FieldValue& value);
+
+// The kind of value a field takes and the forms it is written in, for a person.
+std::string FieldType(const RecordField& field);
+std::string FieldForms(const RecordField& field);
 
 }  // namespace host

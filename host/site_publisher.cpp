@@ -99,6 +99,10 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 
 }  // namespace
 
+std::string ProjectTitle(const std::string& project_path) {
+  return std::filesystem::path(project_path).stem().string();
+}
+
 void PublishProject(const HostSession& session, const Project& project, const PublishOptions& options) {
   // The folder as the buttons see it, "\" separating folders as in every host path.
   std::filesystem::path folder = platform::NativePath(platform::FromUtf8(options.folder));

@@ -12,8 +12,11 @@ namespace host {
 struct PublishOptions {
   std::string folder;                        // the publish folder; created when missing
   std::vector<std::string> sub_folders;      // the publish sub-folder table, "ext|folder" entries
-  std::string title = "Adorio";
+  std::string title = "Adorio";               // the page's title and heading
 };
+
+// A project's name as a page title: its file name without the extension.
+std::string ProjectTitle(const std::string& project_path);
 
 // Writes index.html (and fonts.css) into the folder and lets every button
 // copy its files. Throws std::runtime_error when the page cannot be written.

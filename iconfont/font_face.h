@@ -24,7 +24,7 @@ class FontFace {
 };
 
 // Null when the file cannot be read or holds no face. Faces are kept between
-// calls, keyed by the file's path, size and modification time, so that a page
+// calls, keyed by the file's version (file_version.h), so that a page
 // of buttons reads each font file once and a changed file is read anew.
 // One thread at a time, as the host calls.
 std::shared_ptr<FontFace> OpenFontFace(const platform::Text& path);

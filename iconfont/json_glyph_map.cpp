@@ -25,7 +25,12 @@ bool LoadGlyphMap(CXmlDocument& document, const platform::Text& path) {
   }
 }
 
+// A glyph key is one character or a code point in hexadecimal; every entry
+// repeats it, so a longer one would let a small map fill memory with copies.
+constexpr std::size_t kLongestGlyphKey = 64;
+
 void AppendGlyphEntries(CXmlElement& glyph, std::vector<platform::Text>& entries) {
+  if (glyph.GetName().size() > kLongestGlyphKey) return;
   for (CXmlElement* member = CXmlDocument::GetFirstChild(glyph); member; member = CXmlDocument::GetNextChild(glyph)) {
     entries.push_back(member->GetValue() + u"|" + glyph.GetName());
   }

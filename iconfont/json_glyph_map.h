@@ -12,7 +12,8 @@ namespace iconfont {
 platform::Text GlyphMapFilePath(const Folders& folders, const platform::Text& library);
 
 // Appends "name|code" for every innermost member of every glyph object under
-// "icons"; a file that cannot be read or parsed adds nothing. What a file
+// "icons", except of a glyph whose key (the code) exceeds 64 characters; a
+// file that cannot be read or parsed adds nothing. What a file
 // gave is kept until the file changes.
 void AppendGlyphMapFileEntries(const platform::Text& path, platform::CStringArray& entries);
 

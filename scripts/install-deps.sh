@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
-# Installs what building, testing and the demo need: Debian packages and the
+# Installs what the demo needs (scripts/install-deps.sh demo) or what the
+# tests and benchmarks need as well (scripts/install-deps.sh test, the
+# default): Debian packages with apt-get, through sudo when not root, and the
 # npm packages of package.json. Quick when everything is there already.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-  cmake g++ make pkg-config binutils libgtest-dev libbenchmark-dev clang
-  libfreetype-dev libfontconfig-dev fontconfig nlohmann-json3-dev python3-fonttools
-  php-cli php-fpm php-sqlite3 nginx chromium util-linux
-  libwxgtk3.2-dev xvfb xauth xdg-utils
+# Building adorio-host, the extension and its font library, and serving a site with PHP.
+demo_packages=(
+  cmake g++ make pkg-config libgtest-dev
+  libfreetype-dev libfontconfig-dev fontconfig python3-fonttools libcurl4-openssl-dev
+  php-cli libwxgtk3.2-dev xvfb xauth xdg-utils
 )
+# The tests (browser, web server, sanitizers, setpriv and flock) and the benchmarks.
+test_packages=(
+  binutils clang libbenchmark-dev nlohmann-json3-dev
+  php-fpm php-sqlite3 nginx chromium util-linux
+)
+
+case "${1:-test}" in
+  demo) packages=("${demo_packages[@]}") ;;
+  test) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [demo|test]" >&2; exit 2 ;;
+esac
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -19,10 +33,11 @@ command -v node >/dev/null && command -v npm >/dev/null || missing+=(nodejs npm)
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing ${missing[*]} (apt-get${sudo:+ through sudo})"
   $sudo apt-get update -q
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 fi
 
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-  npm ci --no-audit --no-fund
+  npm ci --no-audit --no-fund --silent
 fi

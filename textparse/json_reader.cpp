@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,9 +12,34 @@
 #include "textparse/xml_document.h"
 
 namespace textparse {
+namespace {
+
+// Glyph maps are tens of kilobytes; a file far beyond that is no map.
+constexpr std::size_t kLongestJsonFile = std::size_t{64} << 20;
+
+// The file's bytes up to its first zero byte, which ends the text anyway, so
+// a file of zeros costs nothing. None when it cannot be read or the text
+// would exceed kLongestJsonFile.
+std::optional<std::string> ReadTextBytes(std::u16string_view path) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(platform::NativePath(path).c_str(), "rb"), std::fclose);
+  if (!file) return std::nullopt;
+  std::string bytes;
+  char block[65536];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;) {
+    const std::string_view read(block, got);
+    const std::string_view text = read.substr(0, read.find('\0'));
+    if (bytes.size() + text.size() > kLongestJsonFile) return std::nullopt;
+    bytes.append(text);
+    if (text.size() < read.size()) return bytes;
+  }
+  if (std::ferror(file.get())) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
 
 std::int32_t CXmlDocument::LoadJsonFile(std::u16string_view path) {
-  const std::optional<std::string> bytes = platform::ReadWholeFile(path);
+  const std::optional<std::string> bytes = ReadTextBytes(path);
   if (!bytes) return kJsonMalformed;
   return ParseJson(platform::FromWindows1252(*bytes));
 }

@@ -54,7 +54,7 @@ class Tokenizer {
       case u']': return Close(CJsonToken::kArray);
       case u'"': return ScanString();
       case u'\t': case u'\n': case u'\r': case u' ': return true;
-      case u':': enclosing_ = LastToken(); return true;
+      case u':': return EnterKey();
       case u',': LeaveKey(); return true;
       case u'/': in_comment_ = true; return true;
       default: return ScanPrimitive();
@@ -100,6 +100,15 @@ class Tokenizer {
       from = next;
     }
     return found;
+  }
+
+  // The most recent token becomes the key that takes the values to come.
+  bool EnterKey() {
+    enclosing_ = LastToken();
+    if (enclosing_ == -1) return true;
+    const CJsonToken& key = tokens_[enclosing_];
+    const bool names_something = key.kind == CJsonToken::kString || key.kind == CJsonToken::kPrimitive;
+    return !names_something || key.end - key.start <= kLongestJsonKey;
   }
 
   void LeaveKey() {

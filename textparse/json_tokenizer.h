@@ -10,9 +10,13 @@
 
 namespace textparse {
 
+// The longest key accepted. A key names every item of an array it holds, so
+// longer ones would let a small text fill memory with copies of its name.
+inline constexpr std::int32_t kLongestJsonKey = 1000;
+
 // Replaces `tokens` with the tokens of `text` in text order; returns a result
 // code of json_result.h. Escapes are validated, not decoded; a "/" starts a
-// comment up to the end of the line.
+// comment up to the end of the line. A key longer than kLongestJsonKey is malformed.
 std::int32_t TokenizeJson(std::u16string_view text, std::vector<CJsonToken>& tokens);
 
 }  // namespace textparse

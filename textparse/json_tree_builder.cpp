@@ -1,6 +1,7 @@
 #include "textparse/json_tree_builder.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,7 +18,8 @@ struct Frame {
   std::size_t token;
   CXmlElement* target;  // null when nothing is built for it
   bool is_object;
-  std::u16string_view item_name = {};  // arrays only
+  // Arrays only: the name every item carries, held once for all of them.
+  std::shared_ptr<const platform::Text> item_name = {};
   std::size_t consumed = 0;  // tokens of the members or items so far
   std::int32_t visited = 0;  // members or items whose value was handed out
   bool value_next = false;  // objects: the current member's key is done
@@ -67,7 +69,7 @@ class TreeBuilder {
         return std::nullopt;
       case CJsonToken::kArray:
         frames_.push_back(
-            {.token = index, .target = target, .is_object = false, .item_name = ItemName(token)});
+            {.token = index, .target = target, .is_object = false, .item_name = std::make_shared<const platform::Text>(ItemName(token))});
         return std::nullopt;
       case CJsonToken::kString:
         if (!target) return 1;
@@ -117,7 +119,7 @@ class TreeBuilder {
   std::pair<std::size_t, CXmlElement*> NextItem(Frame& frame) const {
     ++frame.visited;
     CXmlElement* item = NewChild(frame.target);
-    if (item) item->SetName(platform::Text(frame.item_name));
+    if (item) item->ShareName(frame.item_name);
     return {frame.token + 1 + frame.consumed, item};
   }
 

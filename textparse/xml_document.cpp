@@ -5,7 +5,7 @@ namespace textparse {
 void CXmlDocument::Clear() {
   root_.DestroyChildren();
   root_.cursor_ = CXmlElement::kNoCursor;
-  root_.name_.clear();
+  root_.SetName({});
   root_.value_.clear();
 }
 

@@ -25,7 +25,8 @@ class CXmlDocument {
 
   // Result codes of json_result.h. Both raise platform::InvalidArgumentError
   // when the tokens end before the tree does; the elements built until then stay.
-  // Reads the file's bytes as Windows-1252; an unreadable file leaves the document as it was.
+  // Reads the file's bytes as Windows-1252, up to the first zero byte; a file
+  // that cannot be read, or whose text exceeds 64 MiB, leaves the document as it was.
   std::int32_t LoadJsonFile(std::u16string_view path);
   // Clears the document, then on success names the root "JSON" and builds the tree under it.
   std::int32_t ParseJson(std::u16string_view text);

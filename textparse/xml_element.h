@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,8 +18,17 @@ class CXmlElement {
   CXmlElement(CXmlElement&&) noexcept = default;
   CXmlElement& operator=(CXmlElement&&) noexcept = default;
 
-  const platform::Text& GetName() const { return name_; }
-  void SetName(platform::Text name) { name_ = std::move(name); }
+  const platform::Text& GetName() const { return shared_name_ ? *shared_name_ : name_; }
+  void SetName(platform::Text name) {
+    name_ = std::move(name);
+    shared_name_.reset();
+  }
+  // A name held once for many elements (the items of an array all carry
+  // their key's), so that a long name costs its length only once.
+  void ShareName(std::shared_ptr<const platform::Text> name) {
+    shared_name_ = std::move(name);
+    name_.clear();
+  }
 
   // The value with XML character entities decoded.
   platform::Text GetValue() const;
@@ -39,6 +49,7 @@ class CXmlElement {
   void DestroyChildren();
 
   platform::Text name_;
+  std::shared_ptr<const platform::Text> shared_name_;  // when set, the name
   std::vector<CXmlElement> children_;
   std::size_t cursor_ = kNoCursor;  // index of the child GetNextChild gives
   platform::Text value_;

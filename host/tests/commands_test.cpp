@@ -101,12 +101,14 @@ TEST_F(HostCommands, ErrorsExitWithTwoAndLeaveTheProjectAlone) {
         "set " + project_ + " Adorio1 IconColor=#12345", "set " + project_ + " Adorio1 FontSize=99999999999",
         "set " + project_ + " Adorio9 FontSize=12", "set " + project_ + " Adorio1 LikesText",
         "set " + project_ + " Adorio1 Bounds=1,2,3", "remove " + project_ + " Adorio7", "new " + project_,
-        "css " + (dir_ / "missing.prj").string() + " Adorio1", "frobnicate", "", "--library /nowhere.pwx info"}) {
+        "css " + (dir_ / "missing.prj").string() + " Adorio1", "add " + (dir_ / "missing.prj").string(),
+        "frobnicate", "", "--library /nowhere.pwx info"}) {
     Result result = Run(bad);
     EXPECT_EQ(result.status, 2) << bad;
     EXPECT_EQ(result.err.rfind("adorio-host: ", 0), 0u) << bad << ": " << result.err;
     EXPECT_EQ(Slurp(project_), before) << bad;
   }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.prj.lock"));
 }
 
 }  // namespace

@@ -35,9 +35,13 @@ class HostCommands : public testing::Test {
 
   // `environment` prefixes the command, as "env -u DISPLAY" does.
   Result Run(const std::string& arguments, const std::string& environment = "") const {
-    std::string command = environment + " '" + ADORIO_HOST + "' " + arguments + " >'" + (dir_ / "out").string() +
-                          "' 2>'" + (dir_ / "err").string() + "'";
-    int status = std::system(command.c_str());
+    return Shell(environment + " '" + ADORIO_HOST + "' " + arguments);
+  }
+
+  // A shell command line, its output caught in the test's folder.
+  Result Shell(const std::string& command) const {
+    std::string line = "{ " + command + "; } >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
+    int status = std::system(line.c_str());
     return {WEXITSTATUS(status), Slurp(dir_ / "out"), Slurp(dir_ / "err")};
   }
 

@@ -189,10 +189,10 @@ TEST_F(PreviewPixels, ThePageReachesTwentyPixelsBeyondTheButtons) {
   EXPECT_NE(bad.err.find("--dpi needs a number"), std::string::npos) << bad.err;
 
   // A rectangle no page has: a clear error, and the picture already there stays.
-  ASSERT_EQ(Run("set " + project_ + " Adorio2 Bounds=30,70,2147483647,110").status, 0);
+  ASSERT_EQ(Run("set " + project_ + " Adorio2 Bounds=30,70,1000000,110").status, 0);
   Result huge = Run("preview " + project_ + " " + png);
   EXPECT_EQ(huge.status, 2);
-  EXPECT_NE(huge.err.find("the page is 2147483647 by 130 pixels"), std::string::npos) << huge.err;
+  EXPECT_NE(huge.err.find("the page is 1000020 by 130 pixels"), std::string::npos) << huge.err;
   ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
   EXPECT_EQ(image.GetWidth(), 220);
 }

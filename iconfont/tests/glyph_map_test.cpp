@@ -1,6 +1,8 @@
 #include "iconfont/glyph_map.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -114,6 +116,31 @@ TEST(IconFontMap, AChangedMapFileIsReadAgain) {
   EXPECT_EQ(MapOf({folder.Text(), {}}, u"Icons"), std::vector<std::u16string>{u"before|e001"});
   folder.WriteFile("Icons/icons.json", R"({"icons": {"e002": {"name": "after"}}})");
   EXPECT_EQ(MapOf({folder.Text(), {}}, u"Icons"), std::vector<std::u16string>{u"after|e002"});
+}
+
+// A file replaced by one of the same size and modification time, as cp -p
+// or an unpacked archive leaves it: in place, or as a new file renamed over it.
+TEST(IconFontMap, AMapReplacedWithTheSameSizeAndTimeIsReadAgain) {
+  for (bool in_place : {true, false}) {
+    SCOPED_TRACE(in_place ? "in place" : "renamed over");
+    TestFolder folder;
+    folder.WriteFile("Icons/icons.json", R"({"icons": {"e001": {"name": "before"}}})");
+    std::filesystem::path map = folder.Path() / "Icons" / "icons.json";
+    EXPECT_EQ(MapOf({folder.Text(), {}}, u"Icons"), std::vector<std::u16string>{u"before|e001"});
+    struct stat old {};
+    ASSERT_EQ(stat(map.c_str(), &old), 0);
+    folder.WriteFile("replacement.json", R"({"icons": {"e002": {"name": "after!"}}})");
+    std::filesystem::path replacement = folder.Path() / "replacement.json";
+    ASSERT_EQ(std::filesystem::file_size(replacement), static_cast<std::uintmax_t>(old.st_size));
+    if (in_place) {
+      std::filesystem::copy_file(replacement, map, std::filesystem::copy_options::overwrite_existing);
+    } else {
+      std::filesystem::rename(replacement, map);
+    }
+    const timespec times[2] = {old.st_atim, old.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, map.c_str(), times, 0), 0);
+    EXPECT_EQ(MapOf({folder.Text(), {}}, u"Icons"), std::vector<std::u16string>{u"after!|e002"});
+  }
 }
 
 TEST(IconFontMap, UnusableMapFilesGiveTheFallback) {

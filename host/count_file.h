@@ -1,0 +1,34 @@
+// The site's like-count file as the owner reads and tidies it: one "id,count"
+// record a line, read as leniently as the endpoint reads it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+inline constexpr const char* kCountFileName = "adorio_db.txt";
+// The endpoint's own lock, held from its read to its rename.
+inline constexpr const char* kCountLockName = "adorio_db.lock";
+// A count file of millions of buttons is still far below this.
+inline constexpr std::size_t kLargestCountFile = std::size_t{64} << 20;
+
+struct CountRecord {
+  std::string id;  // the text before the line's first comma
+  std::int64_t count;
+};
+
+// The records in file order, lines without an id left out. An id may stand
+// more than once; the endpoint counts in its first record.
+std::vector<CountRecord> ReadCountRecords(std::string_view bytes);
+
+// The file with every record whose id `reset` picks rewritten to count 0,
+// and every record whose id `keep` refuses left out; every other record
+// keeps its bytes and its place.
+std::string EditCountRecords(std::string_view bytes, const std::function<bool(const std::string&)>& reset,
+                             const std::function<bool(const std::string&)>& keep);
+
+}  // namespace host

@@ -1,0 +1,22 @@
+// Where the owner reads a site's like counts from: the publish folder, or
+// the site's address, fetched like a visitor's browser fetches it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace host {
+
+// An http:// or https:// address rather than a folder.
+bool IsSiteAddress(const std::string& source);
+
+// The count file's address for a page's or a folder's address: beside the
+// page, as the client script fetches it.
+std::string CountFileAddress(const std::string& site);
+
+// The count file's bytes; none when the site has no count file yet (no vote
+// so far). Throws std::runtime_error for a file that cannot be read, an
+// address that does not answer in time or an answer beyond the size bound.
+std::optional<std::string> ReadCountSource(const std::string& source);
+
+}  // namespace host
