@@ -13,4 +13,24 @@ if ! { cmake --preset default && cmake --build --preset default --target adorio-
   echo "The build failed; the whole log is $log" >&2
   exit 1
 fi
-exec build/adorio-host demo "$@"
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec build/adorio-host demo "$@"
+fi
+
+# With a desktop, the designer opens on the demo project beside the served site.
+dir=build/demo
+args=("$@")
+for ((i = 0; i + 1 < ${#args[@]}; i++)); do
+  [ "${args[i]}" = "--dir" ] && dir=${args[i + 1]}
+done
+build/adorio-host demo "$@" &
+site=$!
+trap 'kill "$site" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [ -f "$dir/site/index.html" ] && break
+  kill -0 "$site" 2>/dev/null || break
+  sleep 0.1
+done
+[ -f "$dir/demo.prj" ] && build/adorio-host design "$dir/demo.prj" >/dev/null 2>&1 &
+wait "$site"
