@@ -29,7 +29,7 @@ constexpr const char* kUsage =
     "  show PROJECT [ELEMENT]             the properties, as Name=Value lines\n"
     "  record PROJECT ELEMENT             the saved record, in hex\n"
     "  css|head|html PROJECT ELEMENT      the button's output for the page\n"
-    "  publish PROJECT OUTDIR [--folders EXT|FOLDER ...]\n"
+    "  publish PROJECT OUTDIR [--store redis://HOST:PORT[/DB]] [--folders EXT|FOLDER ...]\n"
     "                                     write the page and the runtime files\n"
     "  demo [--port N] [--dir DIR]        publish the demo project and serve it\n"
     "Names are the saved properties (LikesText, IconColor, FontSize, ...) and Bounds=LEFT,TOP,RIGHT,BOTTOM.\n";
@@ -194,13 +194,27 @@ class Commands {
   void Html() { PrintOutput([](CPagewrightExtension& o) { return o.GetHtml(u""); }); }
 
   void Publish() {
-    if (words_.size() < 3 || (words_.size() > 3 && words_[3] != "--folders")) {
-      throw UsageError("publish needs PROJECT OUTDIR [--folders EXT|FOLDER ...]");
+    std::size_t next = 3;
+    std::optional<RedisStore> store;
+    if (words_.size() > next + 1 && words_[next] == "--store") {
+      store = StoreAddress(words_[next + 1]);
+      next += 2;
+    }
+    if (words_.size() < 3 || (words_.size() > next && words_[next] != "--folders")) {
+      throw UsageError("publish needs PROJECT OUTDIR [--store redis://HOST:PORT[/DB]] [--folders EXT|FOLDER ...]");
     }
     PublishOptions options;
     options.folder = words_[2];
-    if (words_.size() > 3) options.sub_folders = Assignments(4);
-    PublishProject(session_, Load(), options);
+    if (words_.size() > next) options.sub_folders = Assignments(next + 1);
+    PublishProject(session_, Load(), options, store);
+  }
+
+  static RedisStore StoreAddress(const std::string& address) {
+    try {
+      return ParseStoreAddress(address);
+    } catch (const std::invalid_argument& error) {
+      throw UsageError(error.what());
+    }
   }
 
   void Demo() {

@@ -68,7 +68,8 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 
 }  // namespace
 
-void PublishProject(const HostSession& session, const Project& project, const PublishOptions& options) {
+void PublishProject(const HostSession& session, const Project& project, const PublishOptions& options,
+                    const std::optional<RedisStore>& store) {
   // The folder as the buttons see it, "\" separating folders as in every host path.
   std::filesystem::path folder = platform::NativePath(platform::FromUtf8(options.folder));
   std::error_code error;
@@ -80,6 +81,7 @@ void PublishProject(const HostSession& session, const Project& project, const Pu
   Collect(session, project, options, parts);
   WriteText(folder / "index.html", Page(parts, options.title));
   WriteText(folder / "fonts.css", FontFaces(parts.fonts));
+  if (store) WriteStoreConfig(folder, *store);
 }
 
 }  // namespace host

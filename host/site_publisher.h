@@ -2,10 +2,12 @@
 // the buttons write beside it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/host_session.h"
+#include "host/store_config.h"
 
 namespace host {
 
@@ -16,7 +18,9 @@ struct PublishOptions {
 };
 
 // Writes index.html (and fonts.css) into the folder and lets every button
-// copy its files. Throws std::runtime_error when the page cannot be written.
-void PublishProject(const HostSession& session, const Project& project, const PublishOptions& options);
+// copy its files; with a store, the files that name it too. Throws
+// std::runtime_error when the page cannot be written.
+void PublishProject(const HostSession& session, const Project& project, const PublishOptions& options,
+                    const std::optional<RedisStore>& store = std::nullopt);
 
 }  // namespace host

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake g++ make pkg-config binutils libgtest-dev libbenchmark-dev clang
   libfreetype-dev libfontconfig-dev fontconfig nlohmann-json3-dev python3-fonttools
-  php-cli php-fpm php-sqlite3 nginx chromium util-linux
+  php-cli php-fpm php-sqlite3 php-redis redis-server nginx chromium util-linux
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -23,6 +23,14 @@ const ADORIO_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 // Room for everything but the file and its changed copy.
 const ADORIO_MEMORY_MARGIN = 1048576;
 
+// Beside the endpoint, a PHP file returning an array that names a shared store; without one the
+// counts live in the count file and the sessions where PHP keeps them.
+const ADORIO_CONFIG_FILE = 'adorio_config.php';
+// An unreachable store must fail the vote quickly, not hold the worker.
+const ADORIO_REDIS_TIMEOUT_SECONDS = 0.4;
+const ADORIO_REDIS_IMPORT_LOCK_MILLISECONDS = 30000;
+const ADORIO_REDIS_BATCH = 1000;
+
 const ADORIO_INVALID = 'Invalid request';
 const ADORIO_REFUSED = 'Please vote only once';
 const ADORIO_NOT_CREATED = 'Unable to create database!';
@@ -30,9 +38,55 @@ const ADORIO_NOT_UPDATED = 'Failed to update the database.';
 
 // The reply is the whole body: no warning or notice may ever stand before it.
 ini_set('display_errors', '0');
-echo adorio_vote();
+echo adorio_reply(adorio_config());
 
-function adorio_vote()
+function adorio_reply($config)
+{
+    if (!isset($config['store']) || $config['store'] !== 'redis') {
+        return adorio_vote(null);
+    }
+    $asksCounts = $_SERVER['REQUEST_METHOD'] === 'GET' && isset($_GET['counts']);
+    try {
+        $redis = adorio_redis_connect($config);
+        if (!adorio_redis_import($redis)) {
+            throw new RedisException('the count file was not imported');
+        }
+        if ($asksCounts) {
+            $counts = adorio_redis_counts($redis);
+            header('Content-Type: text/plain');
+            header('Cache-Control: no-store');
+            return $counts;
+        }
+        adorio_redis_sessions($config);
+        return adorio_vote($redis);
+    } catch (Exception $unreachable) {
+        // A failed count read must not be kept by a cache as an empty count file.
+        if ($asksCounts) {
+            http_response_code(503);
+            header('Cache-Control: no-store');
+            return '';
+        }
+        return ADORIO_NOT_UPDATED;
+    }
+}
+
+// The configuration array; empty when there is none or it cannot be read.
+function adorio_config()
+{
+    $path = adorio_path(ADORIO_CONFIG_FILE);
+    if (!is_file($path) || !is_readable($path)) {
+        return array();
+    }
+    try {
+        $config = include $path;
+    } catch (Throwable $broken) {
+        return array();
+    }
+    return is_array($config) ? $config : array();
+}
+
+// $redis: the connection to the shared store, or null for the count file.
+function adorio_vote($redis)
 {
     if (!adorio_same_origin() || !adorio_start_session()) {
         return ADORIO_INVALID;
@@ -45,7 +99,7 @@ function adorio_vote()
     if (!adorio_session_allows($id, $undo)) {
         return ADORIO_REFUSED;
     }
-    return adorio_store_vote($id, $undo ? -1 : 1);
+    return $redis === null ? adorio_store_vote($id, $undo ? -1 : 1) : adorio_redis_vote($redis, $id, $undo ? -1 : 1);
 }
 
 // A visitor's own click always comes from the page beside the endpoint; browsers that do not
@@ -348,5 +402,199 @@ function adorio_temp_path($folder)
     } catch (Exception $noRandomness) {
         return null;
     }
+}
+// The shared store: Redis, through phpredis. The counts are a hash of id to count text and a
+// list of the ids in the order they were first counted.
+
+function adorio_redis_key($name)
+{
+    return 'adorio:' . $name;
+}
+
+function adorio_redis_connect($config)
+{
+    if (!class_exists('Redis')) {
+        throw new Exception('phpredis is not installed');
+    }
+    $redis = new Redis();
+    // Kept open by the worker between requests: connecting costs more than a vote.
+    if (!$redis->pconnect(adorio_redis_host($config), adorio_redis_port($config), ADORIO_REDIS_TIMEOUT_SECONDS)) {
+        throw new RedisException('no connection');
+    }
+    $redis->setOption(Redis::OPT_READ_TIMEOUT, ADORIO_REDIS_TIMEOUT_SECONDS);
+    if (!$redis->select(adorio_redis_database($config))) {
+        throw new RedisException('no such database');
+    }
+    return $redis;
+}
+
+function adorio_redis_host($config)
+{
+    return isset($config['host']) ? (string) $config['host'] : '127.0.0.1';
+}
+
+function adorio_redis_port($config)
+{
+    return isset($config['port']) ? (int) $config['port'] : 6379;
+}
+
+function adorio_redis_database($config)
+{
+    return isset($config['database']) ? (int) $config['database'] : 0;
+}
+
+// The visitors' sessions on the same store, so that every web server of the site knows them;
+// locked, so that two votes of one visitor at once are still taken in turn.
+function adorio_redis_sessions($config)
+{
+    $query = http_build_query(array(
+        'database' => adorio_redis_database($config),
+        'timeout' => ADORIO_REDIS_TIMEOUT_SECONDS,
+        'read_timeout' => ADORIO_REDIS_TIMEOUT_SECONDS,
+        'prefix' => adorio_redis_key('session:'),
+        'persistent' => 1,
+    ));
+    ini_set('session.save_handler', 'redis');
+    $host = adorio_redis_host($config);
+    $address = strpos($host, ':') === false ? $host : '[' . $host . ']';
+    ini_set('session.save_path', 'tcp://' . $address . ':' . adorio_redis_port($config) . '?' . $query);
+    ini_set('redis.session.locking_enabled', '1');
+    ini_set('redis.session.lock_retries', '1000');
+    ini_set('redis.session.lock_wait_time', '2000');
+}
+
+// One like or undo as one step on the server, with the count file's rules: a new id joins the end
+// with 1, an undo of an id without a count takes nothing back, a count is a step of one on its
+// decimal text, of any length.
+function adorio_redis_vote_script()
+{
+    return <<<'LUA'
+local count = redis.call('HGET', KEYS[1], ARGV[1])
+if not count then
+  if ARGV[2] == '-1' then return '0' end
+  redis.call('HSET', KEYS[1], ARGV[1], '1')
+  redis.call('RPUSH', KEYS[2], ARGV[1])
+  return '1'
+end
+local function raised(digits)
+  local kept = #digits
+  while kept > 0 and digits:sub(kept, kept) == '9' do kept = kept - 1 end
+  if kept == 0 then return '1' .. string.rep('0', #digits) end
+  return digits:sub(1, kept - 1) .. string.char(digits:byte(kept) + 1) .. string.rep('0', #digits - kept)
+end
+local function lowered(digits)
+  local kept = #digits
+  while digits:sub(kept, kept) == '0' do kept = kept - 1 end
+  local result = (digits:sub(1, kept - 1) .. string.char(digits:byte(kept) - 1) .. string.rep('9', #digits - kept)):gsub('^0+', '')
+  if result == '' then return '0' end
+  return result
+end
+local negative = count:sub(1, 1) == '-'
+local digits = negative and count:sub(2) or count
+local down = ARGV[2] == '-1'
+local new
+if negative == down then
+  new = (negative and '-' or '') .. raised(digits)
+elseif digits == '0' then
+  new = down and '-1' or '1'
+else
+  local smaller = lowered(digits)
+  new = (negative and smaller ~= '0') and ('-' .. smaller) or smaller
+end
+redis.call('HSET', KEYS[1], ARGV[1], new)
+return new
+LUA;
+}
+
+function adorio_redis_vote($redis, $id, $step)
+{
+    try {
+        $keys = array(adorio_redis_key('counts'), adorio_redis_key('order'));
+        $count = $redis->eval(adorio_redis_vote_script(), array_merge($keys, array($id, (string) $step)), count($keys));
+        return is_string($count) ? $count : ADORIO_NOT_UPDATED;
+    } catch (Exception $lost) {
+        return ADORIO_NOT_UPDATED;
+    }
+}
+
+// The counts as the count file would hold them.
+function adorio_redis_counts($redis)
+{
+    $ids = $redis->lRange(adorio_redis_key('order'), 0, -1);
+    $text = '';
+    foreach (array_chunk($ids, ADORIO_REDIS_BATCH) as $batch) {
+        $counts = $redis->hMGet(adorio_redis_key('counts'), $batch);
+        foreach ($batch as $id) {
+            $text .= adorio_record($id, $counts[$id]);
+        }
+    }
+    return $text;
+}
+
+// The first request on an empty store brings in the count file once, under a lock on the
+// store, so that changing stores keeps the counts. False when it could not be done.
+function adorio_redis_import($redis)
+{
+    $imported = adorio_redis_key('imported');
+    if ($redis->exists($imported)) {
+        return true;
+    }
+    $lock = adorio_redis_key('import-lock');
+    $token = bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES));
+    $deadline = microtime(true) + ADORIO_LOCK_WAIT_SECONDS;
+    while (!$redis->set($lock, $token, array('nx', 'px' => ADORIO_REDIS_IMPORT_LOCK_MILLISECONDS))) {
+        if ($redis->exists($imported)) {
+            return true;
+        }
+        if (microtime(true) >= $deadline) {
+            return false;
+        }
+        usleep(mt_rand(ADORIO_LOCK_RETRY_MICROSECONDS[0], ADORIO_LOCK_RETRY_MICROSECONDS[1]));
+    }
+    $done = $redis->exists($imported) || adorio_redis_store_records($redis, adorio_file_records());
+    $redis->eval("if redis.call('GET', KEYS[1]) == ARGV[1] then redis.call('DEL', KEYS[1]) end", array($lock, $token), 1);
+    return $done;
+}
+
+// All in one transaction: a half import is never seen, and one cut short is done again whole.
+function adorio_redis_store_records($redis, $records)
+{
+    if ($records === null) {
+        return false;
+    }
+    $counts = adorio_redis_key('counts');
+    $order = adorio_redis_key('order');
+    $redis->multi();
+    $redis->del($counts, $order);
+    foreach (array_chunk($records, ADORIO_REDIS_BATCH, true) as $batch) {
+        $redis->hMSet($counts, $batch);
+        call_user_func_array(array($redis, 'rPush'), array_merge(array($order), array_map('strval', array_keys($batch))));
+    }
+    $redis->set(adorio_redis_key('imported'), '1');
+    return $redis->exec() !== false;
+}
+
+// The count file's records, id to count text in file order, read as a vote reads them (the first
+// record of an id counts); empty without a file, null when it cannot be read.
+function adorio_file_records()
+{
+    $path = adorio_count_path();
+    if ($path === null) {
+        return array();
+    }
+    $content = adorio_read_counts($path);
+    if ($content === null) {
+        return null;
+    }
+    $first = strncmp($content, ADORIO_BYTE_ORDER_MARK, strlen(ADORIO_BYTE_ORDER_MARK)) === 0 ? strlen(ADORIO_BYTE_ORDER_MARK) : 0;
+    $records = array();
+    foreach (preg_split('/\r\n|\n|\r/', substr($content, $first)) as $line) {
+        $comma = strpos($line, ',');
+        $id = $comma === false ? $line : substr($line, 0, $comma);
+        if ($id !== '' && !isset($records[$id])) {
+            $records[$id] = $comma === false ? '0' : adorio_read_count($line, $comma + 1);
+        }
+    }
+    return $records;
 }
 ?>

@@ -5,12 +5,11 @@ import { execFileSync } from 'node:child_process';
 import { copyFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { Voter } from './voter.mjs';
+import { idName, votingLoad } from './voting_load.mjs';
 import { makeSiteRoot, ownedByServer, writeCountFile } from '../../site/tests/support/site_root.mjs';
 import { startFpmNginx } from '../../site/tests/support/fpm_nginx.mjs';
 
 const FPM_WORKERS = 32;
-const MAX_MEASURED_MS = 15000;
 const HERE = fileURLToPath(new URL('./', import.meta.url));
 // Count files of 10, 1,000 and 10,000 ids, then of about 10 MB and 50 MB; the large ones take
 // far longer per vote, so they get fewer requests, and fewer clients, so that the queue for the
@@ -22,8 +21,6 @@ const ROWS = [
   { ids: 720000, clients: 4, warmup: 8, measured: 200 },
   { ids: 3400000, clients: 4, warmup: 8, measured: 60 },
 ];
-
-const idName = (index) => `like${index}`;
 
 function seedSqlite(journalMode) {
   return (folder, ids) => {
@@ -49,49 +46,13 @@ const ENDPOINTS = [
   { name: 'sqlite-wal', script: join(HERE, 'sqlite_update.php'), seed: seedSqlite('wal') },
 ];
 
-// One visitor voting in turn on random ids: a like where its session holds none, else the undo,
-// so that every request is accepted and changes a count. liked mirrors the session's likes.
-async function visit({ voter, liked }, path, ids, budget, latencies) {
-  while (budget.left > 0 && performance.now() < budget.deadline) {
-    budget.left -= 1;
-    const id = idName(1 + Math.floor(Math.random() * ids));
-    const undo = liked.has(id);
-    const started = performance.now();
-    const body = await voter.post(path, `id=${id}${undo ? '&undo=1' : ''}`);
-    latencies.push(performance.now() - started);
-    if (!/^-?[0-9]+$/.test(body)) {
-      throw new Error(`${path}: unexpected reply ${JSON.stringify(body)}`);
-    }
-    if (undo) {
-      liked.delete(id);
-    } else {
-      liked.add(id);
-    }
-  }
-}
-
-async function load(voters, path, ids, requests) {
-  const budget = { left: requests, deadline: performance.now() + MAX_MEASURED_MS };
-  const latencies = [];
-  const started = performance.now();
-  await Promise.all(voters.map((voter) => visit(voter, path, ids, budget, latencies)));
-  const seconds = (performance.now() - started) / 1000;
-  latencies.sort((a, b) => a - b);
-  return {
-    likesPerSecond: latencies.length / seconds,
-    p99: latencies[Math.min(latencies.length - 1, Math.floor(latencies.length * 0.99))],
-  };
-}
-
 async function measure(servers, root, endpoint, { ids, clients, warmup, measured }) {
   const name = `${endpoint.name}${ids}`;
   const folder = root.site(name);
   copyFileSync(endpoint.script, join(folder, 'adorio_update.php'));
   const bytes = endpoint.seed(folder, ids);
   const path = `/${name}/adorio_update.php`;
-  const voters = Array.from({ length: clients }, () => ({ voter: new Voter(servers.url), liked: new Set() }));
-  await load(voters, path, ids, warmup);
-  return { bytes, ...(await load(voters, path, ids, measured)) };
+  return { bytes, ...(await votingLoad(servers.url, path, { ids, clients, warmup, measured })) };
 }
 
 const size = (bytes) => (bytes < 1e6 ? `${(bytes / 1e3).toFixed(1)} kB` : `${(bytes / 1e6).toFixed(1)} MB`);

@@ -8,7 +8,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { runsAsRoot } from './site_root.mjs';
 
 const FPM_NAME = /^php-fpm[0-9.]*$/;
-const READY_TRIES = 100;
+const READY_TRIES = 300;
 const READY_STEP_MS = 100;
 const READY_SCRIPT = 'adorio-ready.php';
 
@@ -59,8 +59,23 @@ function fpmConfig(folder, name, workers, ini) {
   ].join('\n');
 }
 
-// locations: further nginx location blocks of the server.
-function nginxConfig(folder, www, port, sockets, locations) {
+function serverBlock(port, www, upstream, locations) {
+  return `  server {
+    listen 127.0.0.1:${port};
+    root ${www};
+    location ~ \\.php$ {
+      include /etc/nginx/fastcgi_params;
+      fastcgi_param SCRIPT_FILENAME $document_root$fastcgi_script_name;
+      fastcgi_pass ${upstream};
+    }
+${locations}
+  }
+`;
+}
+
+// One server for the balanced upstream, and one more per pool that reaches only that pool.
+// locations: further nginx location blocks of every server.
+function nginxConfig(folder, www, port, pools, locations) {
   const temp = ['client_body', 'fastcgi', 'proxy', 'uwsgi', 'scgi']
     .map((kind) => `  ${kind}_temp_path ${folder}/nginx/${kind};`).join('\n');
   return `${runsAsRoot ? 'user root;' : ''}
@@ -70,20 +85,13 @@ error_log ${folder}/nginx-error.log;
 events { worker_connections 1024; }
 http {
   access_log off;
+  include /etc/nginx/mime.types;
 ${temp}
   upstream adorio_pools {
-${sockets.map((socket) => `    server unix:${socket};`).join('\n')}
+${pools.map((pool) => `    server unix:${pool.socket};`).join('\n')}
   }
-  server {
-    listen 127.0.0.1:${port};
-    root ${www};
-    location ~ \\.php$ {
-      include /etc/nginx/fastcgi_params;
-      fastcgi_param SCRIPT_FILENAME $document_root$fastcgi_script_name;
-      fastcgi_pass adorio_pools;
-    }
-${locations}
-  }
+${serverBlock(port, www, 'adorio_pools', locations)}
+${pools.map((pool) => serverBlock(pool.port, www, `unix:${pool.socket}`, locations)).join('\n')}
 }
 `;
 }
@@ -164,9 +172,13 @@ export async function startFpmNginx(root, { pools = 1, workers = 4, ini = {}, lo
   const fpm = findFpm();
   const settings = { 'session.save_path': root.sessions, display_errors: 1, error_reporting: -1, ...ini };
   const started = Array.from({ length: pools }, (_, index) => new Pool(fpm, folder, `pool${index + 1}`, workers, settings));
+  for (const pool of started) {
+    pool.port = await freePort();
+    pool.url = `http://127.0.0.1:${pool.port}`;
+  }
   const port = await freePort();
   const config = join(folder, 'nginx.conf');
-  writeFileSync(config, nginxConfig(folder, root.www, port, started.map((pool) => pool.socket), locations));
+  writeFileSync(config, nginxConfig(folder, root.www, port, started, locations));
   const nginx = run('nginx', ['-p', folder, '-c', config, '-e', join(folder, 'nginx-error.log'), '-g', 'daemon off;']);
   const url = `http://127.0.0.1:${port}`;
   writeFileSync(join(root.www, READY_SCRIPT), "<?php echo 'ready';");
