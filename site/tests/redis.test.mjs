@@ -71,10 +71,13 @@ async function countsText(url, path) {
   return Buffer.from(await response.arrayBuffer()).toString('latin1');
 }
 
-test('the count file comes into the store on the first request, read as a vote reads it', async () => {
+test('the count file comes into the store once, on the first requests, read as a vote reads it', async () => {
   const file = '\xEF\xBB\xBFb,3\nbox1,4\r\nb,9\rc,007\r\nd';
-  const { folder, counts } = storeSite(file);
-  assert.equal(await countsText(servers.url, counts), 'b,3\r\nbox1,4\r\nc,7\r\nd,0\r\n');
+  const { folder, endpoint, counts } = storeSite(file);
+  const firsts = await Promise.all(Array.from({ length: 20 }, (_, index) =>
+    post(new Visitor(servers.pools[index % 2].url), endpoint, 'id=box1')));
+  assert.deepEqual(firsts.map(Number).sort((a, b) => a - b), Array.from({ length: 20 }, (_, index) => 5 + index));
+  assert.equal(await countsText(servers.url, counts), 'b,3\r\nbox1,24\r\nc,7\r\nd,0\r\n');
   assert.equal(readCountFile(folder), file, 'the file itself stays as it was');
 });
 
