@@ -197,7 +197,7 @@ function adorio_update_counts($id, $step, $locked)
     if ($content === null) {
         return ADORIO_NOT_UPDATED;
     }
-    $first = strncmp($content, ADORIO_BYTE_ORDER_MARK, strlen(ADORIO_BYTE_ORDER_MARK)) === 0 ? strlen(ADORIO_BYTE_ORDER_MARK) : 0;
+    $first = adorio_records_start($content);
     $start = adorio_find_record($content, $first, $id);
     if ($start === null) {
         if ($step < 0) {
@@ -255,6 +255,12 @@ function adorio_memory_limit()
     $units = array('k' => 1024, 'm' => 1048576, 'g' => 1073741824);
     $unit = strtolower(substr($setting, -1));
     return (int) $setting * (isset($units[$unit]) ? $units[$unit] : 1);
+}
+
+// Past a leading byte-order mark.
+function adorio_records_start($content)
+{
+    return strncmp($content, ADORIO_BYTE_ORDER_MARK, strlen(ADORIO_BYTE_ORDER_MARK)) === 0 ? strlen(ADORIO_BYTE_ORDER_MARK) : 0;
 }
 
 function adorio_record($id, $count)
@@ -551,50 +557,70 @@ function adorio_redis_import($redis)
         }
         usleep(mt_rand(ADORIO_LOCK_RETRY_MICROSECONDS[0], ADORIO_LOCK_RETRY_MICROSECONDS[1]));
     }
-    $done = $redis->exists($imported) || adorio_redis_store_records($redis, adorio_file_records());
+    $done = $redis->exists($imported) || adorio_redis_import_file($redis);
     $redis->eval("if redis.call('GET', KEYS[1]) == ARGV[1] then redis.call('DEL', KEYS[1]) end", array($lock, $token), 1);
     return $done;
 }
 
-// All in one transaction: a half import is never seen, and one cut short is done again whole.
-function adorio_redis_store_records($redis, $records)
+// Records of the count file into the import keys: the first record of an id counts.
+function adorio_redis_import_batch_script()
 {
-    if ($records === null) {
-        return false;
-    }
-    $counts = adorio_redis_key('counts');
-    $order = adorio_redis_key('order');
-    $redis->multi();
-    $redis->del($counts, $order);
-    foreach (array_chunk($records, ADORIO_REDIS_BATCH, true) as $batch) {
-        $redis->hMSet($counts, $batch);
-        call_user_func_array(array($redis, 'rPush'), array_merge(array($order), array_map('strval', array_keys($batch))));
-    }
-    $redis->set(adorio_redis_key('imported'), '1');
-    return $redis->exec() !== false;
+    return <<<'LUA'
+for index = 1, #ARGV, 2 do
+  if redis.call('HSETNX', KEYS[1], ARGV[index], ARGV[index + 1]) == 1 then
+    redis.call('RPUSH', KEYS[2], ARGV[index])
+  end
+end
+LUA;
 }
 
-// The count file's records, id to count text in file order, read as a vote reads them (the first
-// record of an id counts); empty without a file, null when it cannot be read.
-function adorio_file_records()
+// The import keys become the counts in one step, so that an import cut short is never seen and
+// is done again whole; a store that holds counts already keeps them.
+function adorio_redis_import_done_script()
+{
+    return <<<'LUA'
+if redis.call('EXISTS', KEYS[3]) == 0 and redis.call('EXISTS', KEYS[1]) == 1 then
+  redis.call('RENAME', KEYS[1], KEYS[3])
+  redis.call('RENAME', KEYS[2], KEYS[4])
+end
+redis.call('DEL', KEYS[1], KEYS[2])
+redis.call('SET', KEYS[5], '1')
+LUA;
+}
+
+// Reads the count file as a vote reads it, a line at a time, and sends it in batches, so that
+// no more than the file itself is held in memory. False when the file cannot be read.
+function adorio_redis_import_file($redis)
 {
     $path = adorio_count_path();
-    if ($path === null) {
-        return array();
-    }
-    $content = adorio_read_counts($path);
+    $content = $path === null ? '' : adorio_read_counts($path);
     if ($content === null) {
-        return null;
+        return false;
     }
-    $first = strncmp($content, ADORIO_BYTE_ORDER_MARK, strlen(ADORIO_BYTE_ORDER_MARK)) === 0 ? strlen(ADORIO_BYTE_ORDER_MARK) : 0;
-    $records = array();
-    foreach (preg_split('/\r\n|\n|\r/', substr($content, $first)) as $line) {
+    $keys = array(adorio_redis_key('import:counts'), adorio_redis_key('import:order'));
+    $redis->del($keys);
+    $batch = array();
+    $first = adorio_records_start($content);
+    // Empty lines hold no record, so any run of line ends may split the lines.
+    for ($line = strtok($content, "\r\n"); $line !== false; $line = strtok("\r\n")) {
+        $line = $first > 0 ? substr($line, $first) : $line;
+        $first = 0;
         $comma = strpos($line, ',');
         $id = $comma === false ? $line : substr($line, 0, $comma);
-        if ($id !== '' && !isset($records[$id])) {
-            $records[$id] = $comma === false ? '0' : adorio_read_count($line, $comma + 1);
+        if ($id === '') {
+            continue;
+        }
+        array_push($batch, $id, $comma === false ? '0' : adorio_read_count($line, $comma + 1));
+        if (count($batch) >= 2 * ADORIO_REDIS_BATCH) {
+            $redis->eval(adorio_redis_import_batch_script(), array_merge($keys, $batch), count($keys));
+            $batch = array();
         }
     }
-    return $records;
+    if ($batch) {
+        $redis->eval(adorio_redis_import_batch_script(), array_merge($keys, $batch), count($keys));
+    }
+    $live = array(adorio_redis_key('counts'), adorio_redis_key('order'), adorio_redis_key('imported'));
+    $redis->eval(adorio_redis_import_done_script(), array_merge($keys, $live), 5);
+    return true;
 }
 ?>
