@@ -134,33 +134,41 @@ test('a store that cannot be reached fails the vote, and the count read, without
   }
 });
 
-// Every visitor likes its own random ids once; a vote without a numeric reply may or may not
-// have been counted, an answered one must be.
+// Each of the visitors likes random ids once, then comes back as a new visitor, until the web
+// server and the store are back; a vote without a numeric reply may or may not have been
+// counted, an answered one must be.
 test('200 visitors on 10,000 ids while a web server and the store go down and come back', async () => {
   const { endpoint, counts } = storeSite(null);
   const VISITORS = 200;
   const LIKES = 8;
   const IDS = 10000;
+  const DOWN_MS = 300;
   const answered = new Map();
   const unanswered = new Map();
   const add = (map, id) => map.set(id, (map.get(id) ?? 0) + 1);
+  const back = { value: false };
   const voting = Promise.all(Array.from({ length: VISITORS }, async () => {
-    const visitor = new Visitor(servers.url);
-    const ids = new Set();
-    while (ids.size < LIKES) {
-      ids.add(`like${1 + Math.floor(Math.random() * IDS)}`);
-    }
-    for (const id of ids) {
-      const answer = await visitor.post(endpoint, `id=${id}`).catch(() => ({ status: 0, body: '' }));
-      add(answer.status === 200 && /^[0-9]+$/.test(answer.body) ? answered : unanswered, id);
+    while (!back.value) {
+      const visitor = new Visitor(servers.url);
+      const ids = new Set();
+      while (ids.size < LIKES) {
+        ids.add(`like${1 + Math.floor(Math.random() * IDS)}`);
+      }
+      for (const id of ids) {
+        const answer = await visitor.post(endpoint, `id=${id}`).catch(() => ({ status: 0, body: '' }));
+        add(answer.status === 200 && /^[0-9]+$/.test(answer.body) ? answered : unanswered, id);
+      }
     }
   }));
-  await sleep(300);
+  await sleep(DOWN_MS);
   await servers.pools[1].kill();
-  await sleep(300);
+  await sleep(DOWN_MS);
   await redis.kill();
+  await sleep(DOWN_MS);
   await redis.start();
   await servers.restart(servers.pools[1]);
+  await sleep(DOWN_MS);
+  back.value = true;
   await voting;
 
   const text = await countsText(servers.url, counts);
