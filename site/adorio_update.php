@@ -409,9 +409,9 @@ function adorio_temp_path($folder)
         return null;
     }
 }
+
 // The shared store: Redis, through phpredis. The counts are a hash of id to count text and a
 // list of the ids in the order they were first counted.
-
 function adorio_redis_key($name)
 {
     return 'adorio:' . $name;
