@@ -181,8 +181,16 @@ export async function startFpmNginx(root, { pools = 1, workers = 4, ini = {}, lo
   writeFileSync(config, nginxConfig(folder, root.www, port, started, locations));
   const nginx = run('nginx', ['-p', folder, '-c', config, '-e', join(folder, 'nginx-error.log'), '-g', 'daemon off;']);
   const url = `http://127.0.0.1:${port}`;
+  const stop = async () => {
+    await nginx.signal('SIGTERM');
+    await Promise.all(started.map((pool) => pool.stop()));
+  };
   writeFileSync(join(root.www, READY_SCRIPT), "<?php echo 'ready';");
-  await waitUntilServing(`${url}/${READY_SCRIPT}`, started);
+  // Servers that never became ready are not left running.
+  await waitUntilServing(`${url}/${READY_SCRIPT}`, started).catch(async (error) => {
+    await stop();
+    throw error;
+  });
   return {
     url,
     pools: started,
@@ -190,9 +198,6 @@ export async function startFpmNginx(root, { pools = 1, workers = 4, ini = {}, lo
       pool.start();
       await waitUntilServing(`${url}/${READY_SCRIPT}`, [pool]);
     },
-    async stop() {
-      await nginx.signal('SIGTERM');
-      await Promise.all(started.map((pool) => pool.stop()));
-    },
+    stop,
   };
 }
