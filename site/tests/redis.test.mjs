@@ -40,12 +40,13 @@ before(async () => {
   clientScript = builtClientScript();
 });
 
+// Whatever of it started, should starting have failed half way.
 after(async () => {
-  await browser.close();
-  await servers.stop();
-  await redis.stop();
+  await browser?.close();
+  await servers?.stop();
+  await redis?.stop();
+  clientScript?.remove();
   root.remove();
-  clientScript.remove();
 });
 
 // A site on its own Redis database, with the count file it had before (null: none).

@@ -38,7 +38,7 @@ before(async () => {
 });
 
 after(async () => {
-  await servers.stop();
+  await servers?.stop();
   root.remove();
 });
 
