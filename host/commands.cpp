@@ -298,13 +298,20 @@ class Commands {
   void Html() { PrintOutput([](CPagewrightExtension& o) { return o.GetHtml(u""); }); }
 
   void Publish() {
-    if (words_.size() < 3 || (words_.size() > 3 && words_[3] != "--folders")) {
-      throw UsageError("publish needs PROJECT OUTDIR [--folders EXT|FOLDER ...]");
+    std::size_t next = 3;
+    std::optional<RedisStore> store;
+    if (words_.size() > next + 1 && words_[next] == "--store") {
+      store = StoreAddress(words_[next + 1]);
+      next += 2;
+    }
+    if (words_.size() < 3 || (words_.size() > next && words_[next] != "--folders")) {
+      throw UsageError("publish needs PROJECT OUTDIR [--store redis://HOST:PORT[/DB]] [--folders EXT|FOLDER ...]");
     }
     PublishOptions options;
     options.folder = words_[2];
-    if (words_.size() > 3) options.sub_folders = Assignments(4);
+    if (words_.size() > next) options.sub_folders = Assignments(next + 1);
     options.title = ProjectTitle(ProjectPath());
+    options.store = store;
     PublishProject(Session(), Load(), options);
   }
 
@@ -338,6 +345,14 @@ class Commands {
     std::cout << (changed ? "changed " : "nothing to change in ") << source << "/" << kCountFileName << "\n";
   }
 
+  static RedisStore StoreAddress(const std::string& address) {
+    try {
+      return ParseStoreAddress(address);
+    } catch (const std::invalid_argument& error) {
+      throw UsageError(error.what());
+    }
+  }
+
   void Demo() {
     int port = 8080;
     std::string dir = FolderOf(library_path_) + "/demo";
@@ -353,7 +368,7 @@ class Commands {
     }
     std::filesystem::create_directories(dir);
     Project project = OpenDemoProject(Session(), dir + "/demo.prj");
-    PublishOptions options{dir + "/site", {"js|js"}, "Adorio demo"};
+    PublishOptions options{dir + "/site", {"js|js"}, "Adorio demo", std::nullopt};
     PublishProject(Session(), project, options);
     ServeSite(options.folder, port);
   }
@@ -384,7 +399,10 @@ const std::vector<CommandSpec>& Commands::Table() {
       {"css", "PROJECT ELEMENT", "the button's style sheet", &Commands::Css},
       {"head", "PROJECT ELEMENT", "the button's head block", &Commands::Head},
       {"html", "PROJECT ELEMENT", "the button's markup", &Commands::Html},
-      {"publish", "PROJECT OUTDIR [--folders EXT|FOLDER ...]", "write the page and the runtime files",
+      {"publish", "PROJECT OUTDIR [OPTIONS]",
+       "write the page and the runtime files; OPTIONS:\n"
+       "--store redis://HOST:PORT[/DB]: counts and sessions on Redis\n"
+       "--folders EXT|FOLDER ...: the publish sub-folder table (last)",
        &Commands::Publish},
       {"counts", "PROJECT SOURCE [--csv]",
        "like counts per button, and of removed buttons; SOURCE\n"

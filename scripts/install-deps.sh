@@ -15,7 +15,7 @@ demo_packages=(
 # The tests (browser, web server, sanitizers, setpriv and flock) and the benchmarks.
 test_packages=(
   binutils clang libbenchmark-dev nlohmann-json3-dev
-  php-fpm php-sqlite3 nginx chromium util-linux
+  php-fpm php-sqlite3 php-redis redis-server nginx chromium util-linux
 )
 
 case "${1:-test}" in

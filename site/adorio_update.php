@@ -5,19 +5,92 @@
 const ADORIO_COUNT_FILE = 'adorio_db.txt';
 // Held from the read to the end of the write, so that overlapping votes never lose a change.
 const ADORIO_LOCK_FILE = 'adorio_db.lock';
-// Written whole and renamed over the count file, so that a reader never sees half a file.
-const ADORIO_TEMP_FILE = 'adorio_db.tmp';
+// A stopped or stuck lock holder must not hold every vote, and with them the server's workers.
+const ADORIO_LOCK_WAIT_SECONDS = 5;
+const ADORIO_LOCK_RETRY_MICROSECONDS = array(1000, 3000);
+// New contents go into a fresh file of a name nobody can foresee, renamed over the count file,
+// so that a reader never sees half a file and a planted file or link is never written through.
+const ADORIO_TEMP_PREFIX = 'adorio_db.';
+const ADORIO_TEMP_RANDOM_BYTES = 8;
+const ADORIO_TEMP_SUFFIX = '.tmp';
+const ADORIO_TEMP_NAME = '/^adorio_db\.[0-9a-f]{16}\.tmp$/';
+// Bounds what one visitor can add to the file with one vote.
+const ADORIO_MAX_ID_BYTES = 255;
+// The session's own format separates a key from its value by "|": such a key loses the session.
+const ADORIO_ID_FORBIDDEN = ",\r\n|";
+// Desktop editors put it before the first record; it is kept, but is not part of the first id.
+const ADORIO_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+// Room for everything but the file and its changed copy.
+const ADORIO_MEMORY_MARGIN = 1048576;
+
+// Beside the endpoint, a PHP file returning an array that names a shared store; without one the
+// counts live in the count file and the sessions where PHP keeps them.
+const ADORIO_CONFIG_FILE = 'adorio_config.php';
+// An unreachable store must fail the vote quickly, not hold the worker.
+const ADORIO_REDIS_TIMEOUT_SECONDS = 0.4;
+const ADORIO_REDIS_IMPORT_LOCK_MILLISECONDS = 30000;
+const ADORIO_REDIS_BATCH = 1000;
 
 const ADORIO_INVALID = 'Invalid request';
 const ADORIO_REFUSED = 'Please vote only once';
 const ADORIO_NOT_CREATED = 'Unable to create database!';
 const ADORIO_NOT_UPDATED = 'Failed to update the database.';
 
-session_start();
-echo adorio_vote();
+// The reply is the whole body: no warning or notice may ever stand before it.
+ini_set('display_errors', '0');
+echo adorio_reply(adorio_config());
 
-function adorio_vote()
+function adorio_reply($config)
 {
+    if (!isset($config['store']) || $config['store'] !== 'redis') {
+        return adorio_vote(null);
+    }
+    $asksCounts = $_SERVER['REQUEST_METHOD'] === 'GET' && isset($_GET['counts']);
+    try {
+        $redis = adorio_redis_connect($config);
+        if (!adorio_redis_import($redis)) {
+            throw new RedisException('the count file was not imported');
+        }
+        if ($asksCounts) {
+            $counts = adorio_redis_counts($redis);
+            header('Content-Type: text/plain');
+            header('Cache-Control: no-store');
+            return $counts;
+        }
+        adorio_redis_sessions($config);
+        return adorio_vote($redis);
+    } catch (Exception $unreachable) {
+        // A failed count read must not be kept by a cache as an empty count file.
+        if ($asksCounts) {
+            http_response_code(503);
+            header('Cache-Control: no-store');
+            return '';
+        }
+        return ADORIO_NOT_UPDATED;
+    }
+}
+
+// The configuration array; empty when there is none or it cannot be read.
+function adorio_config()
+{
+    $path = adorio_path(ADORIO_CONFIG_FILE);
+    if (!is_file($path) || !is_readable($path)) {
+        return array();
+    }
+    try {
+        $config = include $path;
+    } catch (Throwable $broken) {
+        return array();
+    }
+    return is_array($config) ? $config : array();
+}
+
+// $redis: the connection to the shared store, or null for the count file.
+function adorio_vote($redis)
+{
+    if (!adorio_same_origin() || !adorio_start_session()) {
+        return ADORIO_INVALID;
+    }
     $id = adorio_posted_id();
     if ($id === null) {
         return ADORIO_INVALID;
@@ -26,17 +99,33 @@ function adorio_vote()
     if (!adorio_session_allows($id, $undo)) {
         return ADORIO_REFUSED;
     }
-    return adorio_store_vote($id, $undo ? -1 : 1);
+    return $redis === null ? adorio_store_vote($id, $undo ? -1 : 1) : adorio_redis_vote($redis, $id, $undo ? -1 : 1);
 }
 
-// The trimmed id, or null when the request carries none that a record can hold.
+// A visitor's own click always comes from the page beside the endpoint; browsers that do not
+// send the header (and other clients) are taken at their word.
+function adorio_same_origin()
+{
+    $site = isset($_SERVER['HTTP_SEC_FETCH_SITE']) ? $_SERVER['HTTP_SEC_FETCH_SITE'] : 'none';
+    return $site === 'same-origin' || $site === 'none';
+}
+
+// Without an active session nothing would stop a visitor from voting again and again.
+function adorio_start_session()
+{
+    ini_set('session.cookie_httponly', '1');
+    ini_set('session.cookie_samesite', 'Lax');
+    return session_start() && session_status() === PHP_SESSION_ACTIVE;
+}
+
+// The trimmed id, or null when the request carries none that a record and the session can hold.
 function adorio_posted_id()
 {
     if (!isset($_POST['id']) || !is_string($_POST['id'])) {
         return null;
     }
     $id = trim($_POST['id'], " \t\n\r\0\x0B");
-    if ($id === '' || strpbrk($id, ",\r\n") !== false) {
+    if ($id === '' || strlen($id) > ADORIO_MAX_ID_BYTES || strpbrk($id, ADORIO_ID_FORBIDDEN) !== false) {
         return null;
     }
     return $id;
@@ -55,46 +144,123 @@ function adorio_session_allows($id, $undo)
     return true;
 }
 
+// A lock that cannot be opened leaves the write paths to report their failure; one that stays
+// taken past the deadline fails the vote.
 function adorio_store_vote($id, $step)
 {
-    $lock = @fopen(adorio_path(ADORIO_LOCK_FILE), 'c');
-    $locked = $lock !== false && flock($lock, LOCK_EX);
-    $reply = adorio_update_counts($id, $step, $locked);
-    if ($lock !== false) {
-        fclose($lock);
+    $lock = adorio_open_lock();
+    if ($lock === false) {
+        return adorio_update_counts($id, $step, false);
     }
+    $reply = adorio_wait_for_lock($lock) ? adorio_update_counts($id, $step, true) : ADORIO_NOT_UPDATED;
+    fclose($lock);
     return $reply;
+}
+
+// flock needs no write access: a lock file the server may only read (or a folder of that name)
+// serves as well. Opening anything else of that name (a pipe, a planted link) could wait for ever.
+function adorio_open_lock()
+{
+    $path = adorio_path(ADORIO_LOCK_FILE);
+    $kind = @filetype($path);
+    if ($kind !== false && $kind !== 'file' && $kind !== 'dir') {
+        return false;
+    }
+    $lock = @fopen($path, 'c');
+    return $lock !== false ? $lock : @fopen($path, 'r');
+}
+
+// Non-blocking tries, so that the wait has an end.
+function adorio_wait_for_lock($lock)
+{
+    $deadline = microtime(true) + ADORIO_LOCK_WAIT_SECONDS;
+    while (!flock($lock, LOCK_EX | LOCK_NB, $busy)) {
+        if (!$busy || microtime(true) >= $deadline) {
+            return false;
+        }
+        usleep(mt_rand(ADORIO_LOCK_RETRY_MICROSECONDS[0], ADORIO_LOCK_RETRY_MICROSECONDS[1]));
+    }
+    return true;
 }
 
 // Without the lock nothing is written: the write paths then report their failure.
 function adorio_update_counts($id, $step, $locked)
 {
-    $path = adorio_path(ADORIO_COUNT_FILE);
-    if (!file_exists($path)) {
+    $path = adorio_count_path();
+    if ($path === null) {
         if ($step < 0) {
             return '0';
         }
-        return $locked && adorio_replace_file(adorio_record($id, 1)) ? '1' : ADORIO_NOT_CREATED;
+        return $locked && adorio_replace_file(adorio_path(ADORIO_COUNT_FILE), adorio_record($id, '1')) ? '1' : ADORIO_NOT_CREATED;
     }
-    $content = @file_get_contents($path);
-    if ($content === false) {
+    $content = adorio_read_counts($path);
+    if ($content === null) {
         return ADORIO_NOT_UPDATED;
     }
-    $found = adorio_find_record($content, $id);
-    if ($found === null) {
+    $first = adorio_records_start($content);
+    $start = adorio_find_record($content, $first, $id);
+    if ($start === null) {
         if ($step < 0) {
             return '0';
         }
-        return $locked && adorio_replace_file(adorio_appended($content, $id)) ? '1' : ADORIO_NOT_UPDATED;
+        return $locked && adorio_replace_file($path, adorio_appended($content, $first, $id)) ? '1' : ADORIO_NOT_UPDATED;
     }
-    $count = adorio_read_count($found['count']) + $step;
-    $changed = substr_replace($content, adorio_record($id, $count), $found['offset'], $found['length']);
-    return $locked && adorio_replace_file($changed) ? (string) $count : ADORIO_NOT_UPDATED;
+    $record = adorio_record_at($content, $start, $start + strlen($id));
+    $count = adorio_stepped($record['count'], $step);
+    $changed = substr_replace($content, adorio_record($id, $count), $start, $record['length']);
+    return $locked && adorio_replace_file($path, $changed) ? $count : ADORIO_NOT_UPDATED;
 }
 
 function adorio_path($name)
 {
     return __DIR__ . '/' . $name;
+}
+
+// Where the counts really are, looked up afresh: the count file may be a link that the site
+// owner points elsewhere, and each worker caches resolved paths. Null when there is no count
+// file yet; a link to nothing is left to the site owner rather than replaced.
+function adorio_count_path()
+{
+    clearstatcache(true);
+    $named = adorio_path(ADORIO_COUNT_FILE);
+    $real = realpath($named);
+    if ($real !== false) {
+        return $real;
+    }
+    return is_link($named) ? $named : null;
+}
+
+// The whole file, or null when it is no plain file or too large for the memory this script has.
+function adorio_read_counts($path)
+{
+    $size = is_file($path) ? filesize($path) : false;
+    if ($size === false || !adorio_fits_in_memory($size)) {
+        return null;
+    }
+    $content = @file_get_contents($path);
+    return $content === false ? null : $content;
+}
+
+// The file and its changed copy are both held at once.
+function adorio_fits_in_memory($size)
+{
+    $limit = adorio_memory_limit();
+    return $limit < 0 || 2 * $size + ADORIO_MEMORY_MARGIN <= $limit - memory_get_usage();
+}
+
+// The memory_limit setting in bytes; negative when there is no limit.
+function adorio_memory_limit()
+{
+    $setting = trim(ini_get('memory_limit'));
+    $units = array('k' => 1024, 'm' => 1048576, 'g' => 1073741824);
+    $unit = strtolower(substr($setting, -1));
+    return (int) $setting * (isset($units[$unit]) ? $units[$unit] : 1);
+}
+
+// Past a leading byte-order mark.
+function adorio_records_start($content)
+{
+    return strncmp($content, ADORIO_BYTE_ORDER_MARK, strlen(ADORIO_BYTE_ORDER_MARK)) === 0 ? strlen(ADORIO_BYTE_ORDER_MARK) : 0;
 }
 
 function adorio_record($id, $count)
@@ -103,69 +269,358 @@ function adorio_record($id, $count)
 }
 
 // A last line without a line end gets one, so that the new record starts a line of its own.
-function adorio_appended($content, $id)
+function adorio_appended($content, $first, $id)
 {
-    $end = $content === '' || substr($content, -1) === "\n" ? '' : "\r\n";
-    return $content . $end . adorio_record($id, 1);
+    $last = substr($content, -1);
+    $end = strlen($content) === $first || $last === "\n" || $last === "\r" ? '' : "\r\n";
+    return $content . $end . adorio_record($id, '1');
 }
 
-// The first line whose id field (the text before its first comma) is the id: its offset,
-// its length with its line end, and its count field (up to a second comma or the line end).
-// A plain search: a pattern built from each id would be compiled anew on every request.
-function adorio_find_record($content, $id)
+// The offset of the first line whose id field (the text before its first comma) is the id, or
+// null. A line ends in CR LF, LF or a lone CR. Plain searches: a pattern built from each id would
+// be compiled anew on every request.
+function adorio_find_record($content, $first, $id)
 {
-    $start = strncmp($content, $id, strlen($id)) === 0 ? 0 : adorio_line_starting($content, $id, 0);
-    while ($start !== null) {
-        $after = $start + strlen($id);
-        // What follows the id; older PHP gives false instead of an empty text at the end.
-        $rest = substr($content, $after, 2);
-        if ($rest === '' || $rest === false || $rest[0] === ',' || $rest[0] === "\n" || $rest === "\r\n") {
-            return adorio_record_at($content, $start, $after);
+    $after = $first + strlen($id);
+    if (substr($content, $first, strlen($id)) === $id && adorio_ends_id($content, $after)) {
+        return $first;
+    }
+    $next = array();
+    foreach (array("\n", "\r") as $end) {
+        $next[$end] = strpos($content, $end . $id, $first);
+    }
+    $next = array_filter($next, 'is_int');
+    while ($next) {
+        $end = array_search(min($next), $next, true);
+        $start = $next[$end] + 1;
+        if (adorio_ends_id($content, $start + strlen($id))) {
+            return $start;
         }
-        $start = adorio_line_starting($content, $id, $after);
+        $next[$end] = strpos($content, $end . $id, $start);
+        $next = array_filter($next, 'is_int');
     }
     return null;
 }
 
-// The start of the next line after the offset that begins with the id, or null.
-function adorio_line_starting($content, $id, $offset)
+function adorio_ends_id($content, $offset)
 {
-    $found = strpos($content, "\n" . $id, $offset);
-    return $found === false ? null : $found + 1;
+    return $offset === strlen($content) || strpos(",\r\n", $content[$offset]) !== false;
 }
 
+// The record's length with its line end, and its count field (up to a second comma or the
+// line end) read as a count.
 function adorio_record_at($content, $start, $after)
 {
-    $end = strpos($content, "\n", $after);
-    $hasCount = $after < strlen($content) && $content[$after] === ',';
+    $end = $after + strcspn($content, "\r\n", $after);
+    $lineEnd = substr($content, $end, 2) === "\r\n" ? 2 : ($end < strlen($content) ? 1 : 0);
+    $hasCount = $after < $end && $content[$after] === ',';
     return array(
-        'offset' => $start,
-        'length' => ($end === false ? strlen($content) : $end + 1) - $start,
-        'count' => $hasCount ? (string) substr($content, $after + 1, strcspn($content, ",\n", $after + 1)) : '',
+        'length' => $end + $lineEnd - $start,
+        'count' => $hasCount ? adorio_read_count($content, $after + 1) : '0',
     );
 }
 
-// Lenient towards hand-edited files: leading white space, an optional sign, then digits; no digits read as 0.
-function adorio_read_count($field)
+// Lenient towards hand-edited files: leading white space, an optional sign, then digits; no
+// digits read as 0. The count comes back as plain decimal text, of whatever length.
+function adorio_read_count($content, $offset)
 {
-    return preg_match('/^[ \t\n\r\v\f]*([+-]?[0-9]+)/', $field, $number) ? (int) $number[1] : 0;
+    if (!preg_match('/\G[ \t\v\f]*([+-]?)0*([0-9]+)/', $content, $number, 0, $offset)) {
+        return '0';
+    }
+    return ($number[1] === '-' && $number[2] !== '0' ? '-' : '') . $number[2];
 }
 
-// A count file the site owner made read-only stays as it is; a replaced one keeps its permissions.
-function adorio_replace_file($content)
+// A step of one on the decimal text: counts have no bounds.
+function adorio_stepped($count, $step)
 {
-    $path = adorio_path(ADORIO_COUNT_FILE);
+    $negative = $count[0] === '-';
+    $digits = ltrim($count, '-');
+    if ($negative === ($step < 0)) {
+        return ($negative ? '-' : '') . adorio_digits_plus_one($digits);
+    }
+    if ($digits === '0') {
+        return $step < 0 ? '-1' : '1';
+    }
+    $smaller = adorio_digits_minus_one($digits);
+    return ($negative && $smaller !== '0' ? '-' : '') . $smaller;
+}
+
+function adorio_digits_plus_one($digits)
+{
+    $nines = strspn(strrev($digits), '9');
+    $kept = strlen($digits) - $nines;
+    $raised = $kept === 0 ? '1' : substr($digits, 0, $kept - 1) . chr(ord($digits[$kept - 1]) + 1);
+    return $raised . str_repeat('0', $nines);
+}
+
+// Of a positive number.
+function adorio_digits_minus_one($digits)
+{
+    $zeros = strspn(strrev($digits), '0');
+    $kept = strlen($digits) - $zeros;
+    $lowered = substr($digits, 0, $kept - 1) . chr(ord($digits[$kept - 1]) - 1) . str_repeat('9', $zeros);
+    $trimmed = ltrim($lowered, '0');
+    return $trimmed === '' ? '0' : $trimmed;
+}
+
+// A count file the site owner made read-only stays as it is; a replaced one keeps its
+// permissions. The new file is written beside the real one, so that the rename stays on one
+// file system and a link to the count file stays a link.
+function adorio_replace_file($path, $content)
+{
     $exists = file_exists($path);
     if ($exists && !is_writable($path)) {
         return false;
     }
-    $temp = adorio_path(ADORIO_TEMP_FILE);
-    if (@file_put_contents($temp, $content) !== strlen($content)) {
+    $folder = dirname($path);
+    adorio_remove_leftovers($folder);
+    $temp = adorio_temp_path($folder);
+    $file = $temp === null ? false : @fopen($temp, 'x');
+    if ($file === false) {
         return false;
     }
-    if ($exists) {
-        @chmod($temp, fileperms($path) & 0777);
+    $written = fwrite($file, $content) === strlen($content);
+    $replaced = fclose($file) && $written
+        && (!$exists || @chmod($temp, fileperms($path) & 0777))
+        && @rename($temp, $path);
+    if (!$replaced) {
+        @unlink($temp);
     }
-    return @rename($temp, $path);
+    return $replaced;
+}
+
+// A worker killed while it wrote leaves its new file behind. Only the holder of the lock writes,
+// so every such file standing there now is left over.
+function adorio_remove_leftovers($folder)
+{
+    $names = @scandir($folder);
+    foreach ($names === false ? array() : $names as $name) {
+        if (preg_match(ADORIO_TEMP_NAME, $name)) {
+            @unlink($folder . '/' . $name);
+        }
+    }
+}
+
+function adorio_temp_path($folder)
+{
+    try {
+        return $folder . '/' . ADORIO_TEMP_PREFIX . bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES)) . ADORIO_TEMP_SUFFIX;
+    } catch (Exception $noRandomness) {
+        return null;
+    }
+}
+
+// The shared store: Redis, through phpredis. The counts are a hash of id to count text and a
+// list of the ids in the order they were first counted.
+function adorio_redis_key($name)
+{
+    return 'adorio:' . $name;
+}
+
+function adorio_redis_connect($config)
+{
+    if (!class_exists('Redis')) {
+        throw new Exception('phpredis is not installed');
+    }
+    $redis = new Redis();
+    // Kept open by the worker between requests: connecting costs more than a vote.
+    if (!$redis->pconnect(adorio_redis_host($config), adorio_redis_port($config), ADORIO_REDIS_TIMEOUT_SECONDS)) {
+        throw new RedisException('no connection');
+    }
+    $redis->setOption(Redis::OPT_READ_TIMEOUT, ADORIO_REDIS_TIMEOUT_SECONDS);
+    if (!$redis->select(adorio_redis_database($config))) {
+        throw new RedisException('no such database');
+    }
+    return $redis;
+}
+
+function adorio_redis_host($config)
+{
+    return isset($config['host']) ? (string) $config['host'] : '127.0.0.1';
+}
+
+function adorio_redis_port($config)
+{
+    return isset($config['port']) ? (int) $config['port'] : 6379;
+}
+
+function adorio_redis_database($config)
+{
+    return isset($config['database']) ? (int) $config['database'] : 0;
+}
+
+// The visitors' sessions on the same store, so that every web server of the site knows them;
+// locked, so that two votes of one visitor at once are still taken in turn.
+function adorio_redis_sessions($config)
+{
+    $query = http_build_query(array(
+        'database' => adorio_redis_database($config),
+        'timeout' => ADORIO_REDIS_TIMEOUT_SECONDS,
+        'read_timeout' => ADORIO_REDIS_TIMEOUT_SECONDS,
+        'prefix' => adorio_redis_key('session:'),
+        'persistent' => 1,
+    ));
+    ini_set('session.save_handler', 'redis');
+    $host = adorio_redis_host($config);
+    $address = strpos($host, ':') === false ? $host : '[' . $host . ']';
+    ini_set('session.save_path', 'tcp://' . $address . ':' . adorio_redis_port($config) . '?' . $query);
+    ini_set('redis.session.locking_enabled', '1');
+    ini_set('redis.session.lock_retries', '1000');
+    ini_set('redis.session.lock_wait_time', '2000');
+}
+
+// One like or undo as one step on the server, with the count file's rules: a new id joins the end
+// with 1, an undo of an id without a count takes nothing back, a count is a step of one on its
+// decimal text, of any length.
+function adorio_redis_vote_script()
+{
+    return <<<'LUA'
+local count = redis.call('HGET', KEYS[1], ARGV[1])
+if not count then
+  if ARGV[2] == '-1' then return '0' end
+  redis.call('HSET', KEYS[1], ARGV[1], '1')
+  redis.call('RPUSH', KEYS[2], ARGV[1])
+  return '1'
+end
+local function raised(digits)
+  local kept = #digits
+  while kept > 0 and digits:sub(kept, kept) == '9' do kept = kept - 1 end
+  if kept == 0 then return '1' .. string.rep('0', #digits) end
+  return digits:sub(1, kept - 1) .. string.char(digits:byte(kept) + 1) .. string.rep('0', #digits - kept)
+end
+local function lowered(digits)
+  local kept = #digits
+  while digits:sub(kept, kept) == '0' do kept = kept - 1 end
+  local result = (digits:sub(1, kept - 1) .. string.char(digits:byte(kept) - 1) .. string.rep('9', #digits - kept)):gsub('^0+', '')
+  if result == '' then return '0' end
+  return result
+end
+local negative = count:sub(1, 1) == '-'
+local digits = negative and count:sub(2) or count
+local down = ARGV[2] == '-1'
+local new
+if negative == down then
+  new = (negative and '-' or '') .. raised(digits)
+elseif digits == '0' then
+  new = down and '-1' or '1'
+else
+  local smaller = lowered(digits)
+  new = (negative and smaller ~= '0') and ('-' .. smaller) or smaller
+end
+redis.call('HSET', KEYS[1], ARGV[1], new)
+return new
+LUA;
+}
+
+function adorio_redis_vote($redis, $id, $step)
+{
+    try {
+        $keys = array(adorio_redis_key('counts'), adorio_redis_key('order'));
+        $count = $redis->eval(adorio_redis_vote_script(), array_merge($keys, array($id, (string) $step)), count($keys));
+        return is_string($count) ? $count : ADORIO_NOT_UPDATED;
+    } catch (Exception $lost) {
+        return ADORIO_NOT_UPDATED;
+    }
+}
+
+// The counts as the count file would hold them.
+function adorio_redis_counts($redis)
+{
+    $ids = $redis->lRange(adorio_redis_key('order'), 0, -1);
+    $text = '';
+    foreach (array_chunk($ids, ADORIO_REDIS_BATCH) as $batch) {
+        $counts = $redis->hMGet(adorio_redis_key('counts'), $batch);
+        foreach ($batch as $id) {
+            $text .= adorio_record($id, $counts[$id]);
+        }
+    }
+    return $text;
+}
+
+// The first request on an empty store brings in the count file once, under a lock on the
+// store, so that changing stores keeps the counts. False when it could not be done.
+function adorio_redis_import($redis)
+{
+    $imported = adorio_redis_key('imported');
+    if ($redis->exists($imported)) {
+        return true;
+    }
+    $lock = adorio_redis_key('import-lock');
+    $token = bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES));
+    $deadline = microtime(true) + ADORIO_LOCK_WAIT_SECONDS;
+    while (!$redis->set($lock, $token, array('nx', 'px' => ADORIO_REDIS_IMPORT_LOCK_MILLISECONDS))) {
+        if ($redis->exists($imported)) {
+            return true;
+        }
+        if (microtime(true) >= $deadline) {
+            return false;
+        }
+        usleep(mt_rand(ADORIO_LOCK_RETRY_MICROSECONDS[0], ADORIO_LOCK_RETRY_MICROSECONDS[1]));
+    }
+    $done = $redis->exists($imported) || adorio_redis_import_file($redis);
+    $redis->eval("if redis.call('GET', KEYS[1]) == ARGV[1] then redis.call('DEL', KEYS[1]) end", array($lock, $token), 1);
+    return $done;
+}
+
+// Records of the count file into the import keys: the first record of an id counts.
+function adorio_redis_import_batch_script()
+{
+    return <<<'LUA'
+for index = 1, #ARGV, 2 do
+  if redis.call('HSETNX', KEYS[1], ARGV[index], ARGV[index + 1]) == 1 then
+    redis.call('RPUSH', KEYS[2], ARGV[index])
+  end
+end
+LUA;
+}
+
+// The import keys become the counts in one step, so that an import cut short is never seen and
+// is done again whole; a store that holds counts already keeps them.
+function adorio_redis_import_done_script()
+{
+    return <<<'LUA'
+if redis.call('EXISTS', KEYS[3]) == 0 and redis.call('EXISTS', KEYS[1]) == 1 then
+  redis.call('RENAME', KEYS[1], KEYS[3])
+  redis.call('RENAME', KEYS[2], KEYS[4])
+end
+redis.call('DEL', KEYS[1], KEYS[2])
+redis.call('SET', KEYS[5], '1')
+LUA;
+}
+
+// Reads the count file as a vote reads it, a line at a time, and sends it in batches, so that
+// no more than the file itself is held in memory. False when the file cannot be read.
+function adorio_redis_import_file($redis)
+{
+    $path = adorio_count_path();
+    $content = $path === null ? '' : adorio_read_counts($path);
+    if ($content === null) {
+        return false;
+    }
+    $keys = array(adorio_redis_key('import:counts'), adorio_redis_key('import:order'));
+    $redis->del($keys);
+    $batch = array();
+    $first = adorio_records_start($content);
+    // Empty lines hold no record, so any run of line ends may split the lines.
+    for ($line = strtok($content, "\r\n"); $line !== false; $line = strtok("\r\n")) {
+        $line = $first > 0 ? substr($line, $first) : $line;
+        $first = 0;
+        $comma = strpos($line, ',');
+        $id = $comma === false ? $line : substr($line, 0, $comma);
+        if ($id === '') {
+            continue;
+        }
+        array_push($batch, $id, $comma === false ? '0' : adorio_read_count($line, $comma + 1));
+        if (count($batch) >= 2 * ADORIO_REDIS_BATCH) {
+            $redis->eval(adorio_redis_import_batch_script(), array_merge($keys, $batch), count($keys));
+            $batch = array();
+        }
+    }
+    if ($batch) {
+        $redis->eval(adorio_redis_import_batch_script(), array_merge($keys, $batch), count($keys));
+    }
+    $live = array(adorio_redis_key('counts'), adorio_redis_key('order'), adorio_redis_key('imported'));
+    $redis->eval(adorio_redis_import_done_script(), array_merge($keys, $live), 5);
+    return true;
 }
 ?>

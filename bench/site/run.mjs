@@ -2,26 +2,32 @@
 // side by side with an endpoint of the same shape on SQLite (rollback journal and WAL).
 // Usage: node bench/site/run.mjs
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { copyFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { Voter } from './voter.mjs';
-import { startServers } from './servers.mjs';
+import { idName, votingLoad } from './voting_load.mjs';
+import { makeSiteRoot, ownedByServer, writeCountFile } from '../../site/tests/support/site_root.mjs';
+import { startFpmNginx } from '../../site/tests/support/fpm_nginx.mjs';
 
-const CLIENTS = 32;
-const ID_COUNTS = [10, 1000, 10000];
-const WARMUP_REQUESTS = 500;
-const MEASURED_REQUESTS = 2000;
-const MAX_MEASURED_MS = 15000;
+const FPM_WORKERS = 32;
 const HERE = fileURLToPath(new URL('./', import.meta.url));
-
-const idName = (index) => `like${index}`;
+// Count files of 10, 1,000 and 10,000 ids, then of about 10 MB and 50 MB; the large ones take
+// far longer per vote, so they get fewer requests, and fewer clients, so that the queue for the
+// lock stays within the endpoint's wait for it.
+const ROWS = [
+  { ids: 10, clients: 32, warmup: 500, measured: 2000 },
+  { ids: 1000, clients: 32, warmup: 500, measured: 2000 },
+  { ids: 10000, clients: 32, warmup: 500, measured: 2000 },
+  { ids: 720000, clients: 4, warmup: 8, measured: 200 },
+  { ids: 3400000, clients: 4, warmup: 8, measured: 60 },
+];
 
 function seedSqlite(journalMode) {
   return (folder, ids) => {
     const database = join(folder, 'adorio_db.sqlite');
     execFileSync('php', [join(HERE, 'seed_sqlite.php'), database, String(ids), journalMode]);
+    ownedByServer(database);
+    return statSync(database).size;
   };
 }
 
@@ -31,76 +37,41 @@ const ENDPOINTS = [
     name: 'file',
     script: join(HERE, '../../site/adorio_update.php'),
     seed(folder, ids) {
-      const records = Array.from({ length: ids }, (_, index) => `${idName(index + 1)},0\r\n`);
-      writeFileSync(join(folder, 'adorio_db.txt'), records.join(''));
+      const records = Array.from({ length: ids }, (_, index) => `${idName(index + 1)},0\r\n`).join('');
+      writeCountFile(folder, records);
+      return records.length;
     },
   },
   { name: 'sqlite', script: join(HERE, 'sqlite_update.php'), seed: seedSqlite('delete') },
   { name: 'sqlite-wal', script: join(HERE, 'sqlite_update.php'), seed: seedSqlite('wal') },
 ];
 
-// One visitor voting in turn on random ids: a like where its session holds none, else the undo,
-// so that every request is accepted and changes a count. liked mirrors the session's likes.
-async function visit({ voter, liked }, path, ids, budget, latencies) {
-  while (budget.left > 0 && performance.now() < budget.deadline) {
-    budget.left -= 1;
-    const id = idName(1 + Math.floor(Math.random() * ids));
-    const undo = liked.has(id);
-    const started = performance.now();
-    const body = await voter.post(path, `id=${id}${undo ? '&undo=1' : ''}`);
-    latencies.push(performance.now() - started);
-    if (!/^-?[0-9]+$/.test(body)) {
-      throw new Error(`${path}: unexpected reply ${JSON.stringify(body)}`);
-    }
-    if (undo) {
-      liked.delete(id);
-    } else {
-      liked.add(id);
-    }
-  }
-}
-
-async function load(voters, path, ids, requests) {
-  const budget = { left: requests, deadline: performance.now() + MAX_MEASURED_MS };
-  const latencies = [];
-  const started = performance.now();
-  await Promise.all(voters.map((voter) => visit(voter, path, ids, budget, latencies)));
-  const seconds = (performance.now() - started) / 1000;
-  latencies.sort((a, b) => a - b);
-  return {
-    likesPerSecond: latencies.length / seconds,
-    p99: latencies[Math.min(latencies.length - 1, Math.floor(latencies.length * 0.99))],
-  };
-}
-
-async function measure(servers, endpoint, ids) {
+async function measure(servers, root, endpoint, { ids, clients, warmup, measured }) {
   const name = `${endpoint.name}${ids}`;
-  const folder = join(servers.www, name);
-  mkdirSync(folder);
+  const folder = root.site(name);
   copyFileSync(endpoint.script, join(folder, 'adorio_update.php'));
-  endpoint.seed(folder, ids);
+  const bytes = endpoint.seed(folder, ids);
   const path = `/${name}/adorio_update.php`;
-  const voters = Array.from({ length: CLIENTS }, () => ({ voter: new Voter(servers.url), liked: new Set() }));
-  await load(voters, path, ids, WARMUP_REQUESTS);
-  return load(voters, path, ids, MEASURED_REQUESTS);
+  return { bytes, ...(await votingLoad(servers.url, path, { ids, clients, warmup, measured })) };
 }
 
-const prefix = mkdtempSync(join(tmpdir(), 'adorio-bench-'));
-const servers = await startServers(prefix);
+const size = (bytes) => (bytes < 1e6 ? `${(bytes / 1e3).toFixed(1)} kB` : `${(bytes / 1e6).toFixed(1)} MB`);
+
+const root = makeSiteRoot();
+const servers = await startFpmNginx(root, { workers: FPM_WORKERS, ini: { display_errors: 0 } });
 try {
-  console.log(`${CLIENTS} clients, ${MEASURED_REQUESTS} measured requests per row\n`);
-  console.log('ids     endpoint    likes/s   p99 ms');
-  for (const ids of ID_COUNTS) {
+  console.log('ids      clients endpoint    store size  likes/s   p99 ms');
+  for (const row of ROWS) {
     const rates = {};
     for (const endpoint of ENDPOINTS) {
-      const { likesPerSecond, p99 } = await measure(servers, endpoint, ids);
+      const { bytes, likesPerSecond, p99 } = await measure(servers, root, endpoint, row);
       rates[endpoint.name] = likesPerSecond;
-      console.log(`${String(ids).padEnd(8)}${endpoint.name.padEnd(12)}${likesPerSecond.toFixed(0).padStart(7)}${p99.toFixed(1).padStart(9)}`);
+      console.log(`${String(row.ids).padEnd(9)}${String(row.clients).padEnd(8)}${endpoint.name.padEnd(12)}${size(bytes).padStart(10)}${likesPerSecond.toFixed(0).padStart(9)}${p99.toFixed(1).padStart(9)}`);
     }
     const ratios = ENDPOINTS.slice(1).map(({ name }) => `file / ${name} ${(rates.file / rates[name]).toFixed(2)}`);
-    console.log(`        ${ratios.join(', ')}`);
+    console.log(`${' '.repeat(17)}${ratios.join(', ')}`);
   }
 } finally {
   await servers.stop();
-  rmSync(prefix, { recursive: true, force: true });
+  root.remove();
 }

@@ -98,6 +98,47 @@ TEST_F(Publishing, UnwritableClientScriptStillWritesTheEndpoint) {
   EXPECT_EQ(Slurp(site_ / "adorio_update.php"), Slurp(ADORIO_UPDATE_PHP));
 }
 
+TEST_F(Publishing, StoreIsNamedBesideTheEndpointAndTheCountFileServedFromIt) {
+  Result published = Run("publish " + project_ + " '" + site_.string() + "' --store redis://10.1.2.3:6380/2 --folders 'js|js'");
+  ASSERT_EQ(published.status, 0) << published.err;
+  EXPECT_EQ(Slurp(site_ / "adorio_config.php"),
+            "<?php\n"
+            "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
+            "return array('store' => 'redis', 'host' => '10.1.2.3', 'port' => 6380, 'database' => 2);\n");
+  EXPECT_EQ(Slurp(site_ / ".htaccess"),
+            "# Written by adorio-host publish --store: the count file is read from the shared store.\n"
+            "RewriteEngine On\n"
+            "RewriteRule ^adorio_db\\.txt$ adorio_update.php?counts [L]\n");
+  EXPECT_EQ(Slurp(site_ / "adorio_update.php"), Slurp(ADORIO_UPDATE_PHP));
+  EXPECT_TRUE(fs::exists(site_ / "js" / "adorio.min.js"));
+}
+
+TEST_F(Publishing, StoreAddressesWithoutADatabaseOrInBrackets) {
+  ASSERT_EQ(Run("publish " + project_ + " '" + site_.string() + "' --store redis://cache.example:6379").status, 0);
+  EXPECT_NE(Slurp(site_ / "adorio_config.php").find("'host' => 'cache.example', 'port' => 6379, 'database' => 0)"),
+            std::string::npos);
+  ASSERT_EQ(Run("publish " + project_ + " '" + site_.string() + "' --store 'redis://[::1]:7000/15'").status, 0);
+  EXPECT_NE(Slurp(site_ / "adorio_config.php").find("'host' => '::1', 'port' => 7000, 'database' => 15)"),
+            std::string::npos);
+}
+
+TEST_F(Publishing, WithoutStoreNoStoreFilesAreWritten) {
+  ASSERT_EQ(Publish(site_.string()).status, 0);
+  EXPECT_FALSE(fs::exists(site_ / "adorio_config.php"));
+  EXPECT_FALSE(fs::exists(site_ / ".htaccess"));
+}
+
+TEST_F(Publishing, UnusableStoreAddressesAreErrorsAndPublishNothing) {
+  for (const std::string bad : {"redis://host", "http://host:6379", "redis://host:0", "redis://host:65536",
+                                 "redis://host:6379/x", "redis://host:6379/-1", "'redis://ho'\\''st:1'", "redis://:6379",
+                                 "redis://", "redis://[::1:6379"}) {
+    Result published = Run("publish " + project_ + " '" + site_.string() + "' --store " + bad);
+    EXPECT_EQ(published.status, 2) << bad;
+    EXPECT_EQ(published.err.rfind("adorio-host: ", 0), 0u) << bad << ": " << published.err;
+    EXPECT_FALSE(fs::exists(site_)) << bad;
+  }
+}
+
 TEST_F(Publishing, PublishFolderThatCannotBeMadeIsAnError) {
   std::ofstream(dir_ / "plain-file") << "x";
   Result published = Publish((dir_ / "plain-file" / "site").string());

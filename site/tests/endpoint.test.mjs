@@ -1,12 +1,11 @@
 // The update endpoint over HTTP: replies, session rules and the count file's bytes after each step.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { copyFileSync, chmodSync } from 'node:fs';
-import { join } from 'node:path';
-import { makeSiteRoot, readCountFile, writeCountFile, countFileMode } from './support/site_root.mjs';
+import { chmodSync } from 'node:fs';
+import { makeSiteRoot, readCountFile, countFileMode } from './support/site_root.mjs';
 import { startPhp } from './support/php_server.mjs';
 import { Visitor } from './support/visitor.mjs';
-import { UPDATE_PHP } from './support/scripts.mjs';
+import { endpointSites } from './support/endpoint_sites.mjs';
 
 const SAME = Symbol('count file unchanged');
 const REFUSED = 'Please vote only once';
@@ -117,6 +116,75 @@ const cases = [
     file: 'box1,1\r\nbox1,9\r\n',
     steps: [['a', 'id=box1', '2', 'box1,2\r\nbox1,9\r\n']],
   },
+  {
+    name: 'counts past 64 bits stay exact decimal integers',
+    file: 'a,9223372036854775807\r\nb,-9223372036854775808\r\nc,99999999999999999999999999\r\nd,-100000000000000000000\r\n',
+    steps: [
+      ['a', 'id=a', '9223372036854775808', 'a,9223372036854775808\r\nb,-9223372036854775808\r\nc,99999999999999999999999999\r\nd,-100000000000000000000\r\n'],
+      ['b', 'id=a', '9223372036854775809', 'a,9223372036854775809\r\nb,-9223372036854775808\r\nc,99999999999999999999999999\r\nd,-100000000000000000000\r\n'],
+      ['a', 'id=b&undo=1', '-9223372036854775809', 'a,9223372036854775809\r\nb,-9223372036854775809\r\nc,99999999999999999999999999\r\nd,-100000000000000000000\r\n'],
+      ['a', 'id=c', '100000000000000000000000000', 'a,9223372036854775809\r\nb,-9223372036854775809\r\nc,100000000000000000000000000\r\nd,-100000000000000000000\r\n'],
+      ['b', 'id=c&undo=1', '99999999999999999999999999', 'a,9223372036854775809\r\nb,-9223372036854775809\r\nc,99999999999999999999999999\r\nd,-100000000000000000000\r\n'],
+      ['a', 'id=d', '-99999999999999999999', 'a,9223372036854775809\r\nb,-9223372036854775809\r\nc,99999999999999999999999999\r\nd,-99999999999999999999\r\n'],
+    ],
+  },
+  {
+    name: 'counts step through zero in both directions',
+    file: 'a,1\r\nb,-1\r\n',
+    steps: [
+      ['a', 'id=a&undo=1', '0', 'a,0\r\nb,-1\r\n'],
+      ['b', 'id=a&undo=1', '-1', 'a,-1\r\nb,-1\r\n'],
+      ['a', 'id=b', '0', 'a,-1\r\nb,0\r\n'],
+      ['b', 'id=b', '1', 'a,-1\r\nb,1\r\n'],
+    ],
+  },
+  {
+    name: 'a leading byte order mark is kept and is not part of the first id',
+    file: '\xEF\xBB\xBFbox1,4\r\nb,2\r\n',
+    steps: [
+      ['a', 'id=box1', '5', '\xEF\xBB\xBFbox1,5\r\nb,2\r\n'],
+      ['a', 'id=b', '3', '\xEF\xBB\xBFbox1,5\r\nb,3\r\n'],
+      ['a', 'id=c', '1', '\xEF\xBB\xBFbox1,5\r\nb,3\r\nc,1\r\n'],
+    ],
+  },
+  {
+    name: 'a file of only a byte order mark receives the first record after it',
+    file: '\xEF\xBB\xBF',
+    steps: [['a', 'id=box1', '1', '\xEF\xBB\xBFbox1,1\r\n']],
+  },
+  {
+    name: 'a lone carriage return ends a line',
+    file: 'a,1\rbox1,4\rb,2\r\nc,3\r',
+    steps: [
+      ['a', 'id=box1', '5', 'a,1\rbox1,5\r\nb,2\r\nc,3\r'],
+      ['a', 'id=a', '2', 'a,2\r\nbox1,5\r\nb,2\r\nc,3\r'],
+      ['a', 'id=d', '1', 'a,2\r\nbox1,5\r\nb,2\r\nc,3\rd,1\r\n'],
+      ['a', 'id=c', '4', 'a,2\r\nbox1,5\r\nb,2\r\nc,4\r\nd,1\r\n'],
+    ],
+  },
+  {
+    name: 'a last line ending in a lone carriage return gets no second line end before an appended record',
+    file: 'a,1\rb,2',
+    steps: [
+      ['a', 'id=b', '3', 'a,1\rb,3\r\n'],
+      ['a', 'id=c', '1', 'a,1\rb,3\r\nc,1\r\n'],
+    ],
+  },
+  {
+    name: 'an id of 255 bytes after trimming is counted',
+    file: null,
+    steps: [['a', `id=%20${'x'.repeat(253)}%C3%A9%20`, '1', `${'x'.repeat(253)}\xC3\xA9,1\r\n`]],
+  },
+  {
+    name: 'an id that would break the session is refused and the session keeps its votes',
+    file: 'box1,4\r\n',
+    steps: [
+      ['a', 'id=box1', '5', 'box1,5\r\n'],
+      ['a', 'id=x%7Cy', INVALID, SAME],
+      ['a', 'id=%7C', INVALID, SAME],
+      ['a', 'id=box1', REFUSED, SAME],
+    ],
+  },
 ];
 
 // Hand-edited records: [record line, the reply to a like of box1, the line afterwards].
@@ -137,6 +205,10 @@ const lenientRecords = [
   ['box1\n', '1', 'box1,1\r\n'],
   ['box1', '1', 'box1,1\r\n'],
   ['box1,', '1', 'box1,1\r\n'],
+  ['box1,-0\r\n', '1', 'box1,1\r\n'],
+  ['box1,000\r\n', '1', 'box1,1\r\n'],
+  ['box1,-0009\r\n', '-8', 'box1,-8\r\n'],
+  ['box1,\v\f18446744073709551616x\r\n', '18446744073709551617', 'box1,18446744073709551617\r\n'],
 ];
 
 // Each stands after a record, and before one where it has a line end.
@@ -160,14 +232,18 @@ const invalidRequests = [
   ['an id holding a line feed', 'POST', 'id=box%0A1'],
   ['an id given as a list', 'POST', 'id[]=box1'],
   ['a GET with an id', 'GET', '?id=box1'],
+  ['an id of 256 bytes', 'POST', `id=${'x'.repeat(256)}`],
+  ['an id of 128 two-byte characters', 'POST', `id=${'%C3%A9'.repeat(128)}`],
+  ['an id holding a bar', 'POST', 'id=box%7C1'],
 ];
 
 let root;
 let server;
-let folders = 0;
+let newSite;
 
 before(async () => {
   root = makeSiteRoot();
+  newSite = endpointSites(root);
   server = await startPhp(root);
 });
 
@@ -176,19 +252,12 @@ after(async () => {
   root.remove();
 });
 
-function newSite(file, mode) {
-  folders += 1;
-  const name = `site${folders}`;
-  const folder = root.site(name);
-  copyFileSync(UPDATE_PHP, join(folder, 'adorio_update.php'));
-  writeCountFile(folder, file, mode);
-  return { folder, endpoint: `/${name}/adorio_update.php` };
-}
 
 // Runs the steps; from step readOnlyFrom on, the server may no longer write into the folder.
-async function runSteps({ file, mode, steps, readOnlyFrom }) {
+// visitors holds visitors prepared by the case, by name.
+async function runSteps({ file, mode, steps, readOnlyFrom, visitors: prepared = {} }) {
   const { folder, endpoint } = newSite(file, mode);
-  const visitors = new Map();
+  const visitors = new Map(Object.entries(prepared));
   let expected = file;
   try {
     for (const [index, [who, body, reply, fileAfter]] of steps.entries()) {
@@ -271,3 +340,58 @@ test('a folder that turns read-only after the first like keeps its file', () => 
     ['b', 'id=box2', 'Failed to update the database.', SAME],
   ],
 }));
+
+test('every byte an id may hold survives in the session', async () => {
+  const { endpoint } = newSite(null);
+  const visitor = new Visitor(server.url);
+  const held = Array.from({ length: 256 }, (_, byte) => byte).filter((byte) => !',\r\n|'.includes(String.fromCharCode(byte)));
+  const ids = held.map((byte) => `id=x%${byte.toString(16).padStart(2, '0')}y`);
+  for (const id of ids) {
+    assert.equal((await visitor.post(endpoint, id)).body, '1', id);
+  }
+  for (const id of ids) {
+    assert.equal((await visitor.post(endpoint, id)).body, REFUSED, id);
+  }
+});
+
+test('a session that cannot start refuses the vote without a word of PHP', () => {
+  const forged = new Visitor(server.url);
+  forged.cookies.set('PHPSESSID', 'x.y');
+  return runSteps({
+    file: 'box1,4\r\n',
+    visitors: { f: forged },
+    steps: [
+      ['f', 'id=box1', INVALID, SAME],
+      ['f', 'id=box1', INVALID, SAME],
+      ['a', 'id=box1', '5', 'box1,5\r\n'],
+    ],
+  });
+});
+
+// Sec-Fetch-Site as browsers send it: [value, the reply to a like of box1 holding 4].
+const fetchSites = [
+  ['same-origin', '5'],
+  ['none', '5'],
+  ['same-site', INVALID],
+  ['cross-site', INVALID],
+  ['', INVALID],
+];
+
+test('votes that a page of another site sends are refused', async () => {
+  for (const [site, reply] of fetchSites) {
+    const { folder, endpoint } = newSite('box1,4\r\n');
+    const answer = await new Visitor(server.url).post(endpoint, 'id=box1', { headers: { 'Sec-Fetch-Site': site } });
+    assert.deepEqual(answer, { status: 200, body: reply }, site);
+    assert.equal(readCountFile(folder), reply === INVALID ? 'box1,4\r\n' : 'box1,5\r\n', site);
+  }
+});
+
+test('the session cookie is out of reach of scripts and of other sites\' posts', async () => {
+  const { endpoint } = newSite(null);
+  const visitor = new Visitor(server.url);
+  await visitor.post(endpoint, 'id=box1');
+  const [cookie] = visitor.setCookieLines;
+  const attributes = cookie.split(';').slice(1).map((attribute) => attribute.trim().toLowerCase());
+  assert.ok(attributes.includes('httponly'), cookie);
+  assert.ok(attributes.includes('samesite=lax'), cookie);
+});

@@ -2,28 +2,34 @@
 import { spawn } from 'node:child_process';
 import { UNPRIVILEGED_ID, runsAsRoot } from './site_root.mjs';
 
-const STARTED = /Development Server \(http:\/\/127\.0\.0\.1:(\d+)\) started/;
+const STARTED = /Development Server \(http:\/\/[0-9.]+:(\d+)\) started/;
 const START_TIMEOUT_MS = 10000;
 
 // As root the server runs as an unprivileged user, so that folder permissions bind it as on a host.
-function command(args) {
-  if (!runsAsRoot) {
-    return ['php', args];
-  }
-  const drop = [`--reuid=${UNPRIVILEGED_ID}`, `--regid=${UNPRIVILEGED_ID}`, '--clear-groups', 'php'];
-  return ['setpriv', [...drop, ...args]];
+// A limit on the size of the files it writes makes a write fail as on a full disk: the signal
+// that would end the server is ignored, so that the write itself reports the failure.
+function command(args, fileSizeLimit) {
+  const drop = runsAsRoot
+    ? ['setpriv', `--reuid=${UNPRIVILEGED_ID}`, `--regid=${UNPRIVILEGED_ID}`, '--clear-groups']
+    : [];
+  const limit = fileSizeLimit === undefined
+    ? []
+    : ['sh', '-c', 'trap "" XFSZ; exec "$@"', 'sh', 'prlimit', `--fsize=${fileSizeLimit}`, '--'];
+  const [program, ...programArgs] = [...limit, ...drop, 'php', ...args];
+  return [program, programArgs];
 }
 
 // Warnings are shown in the reply, so that any of them breaks an exact comparison of replies.
-export async function startPhp(root, { router, workers = 4 } = {}) {
+// ini holds further settings; host is a loopback address other than 127.0.0.1 when a test needs
+// a second site.
+export async function startPhp(root, { router, workers = 4, ini = {}, host = '127.0.0.1', fileSizeLimit } = {}) {
+  const settings = { 'session.save_path': root.sessions, display_errors: 1, error_reporting: -1, ...ini };
   const args = [
-    '-S', '127.0.0.1:0', '-t', root.www,
-    '-d', `session.save_path=${root.sessions}`,
-    '-d', 'display_errors=1',
-    '-d', 'error_reporting=-1',
+    '-S', `${host}:0`, '-t', root.www,
+    ...Object.entries(settings).flatMap(([name, value]) => ['-d', `${name}=${value}`]),
     ...(router ? [router] : []),
   ];
-  const [program, programArgs] = command(args);
+  const [program, programArgs] = command(args, fileSizeLimit);
   const child = spawn(program, programArgs, {
     detached: true,
     stdio: ['ignore', 'pipe', 'pipe'],
@@ -50,7 +56,7 @@ export async function startPhp(root, { router, workers = 4 } = {}) {
   });
   const exited = new Promise((resolve) => child.once('exit', resolve));
   return {
-    url: `http://127.0.0.1:${port}`,
+    url: `http://${host}:${port}`,
     async stop() {
       if (child.exitCode === null && child.signalCode === null) {
         process.kill(-child.pid, 'SIGTERM');

@@ -18,6 +18,12 @@ export function makeSiteRoot() {
     site(name) {
       return mkdirAndOwn(join(www, name));
     },
+    // A fresh folder outside the web root for the servers' own files.
+    serverFolder(name) {
+      const folder = join(base, name);
+      mkdirSync(folder, { recursive: true });
+      return folder;
+    },
     remove() {
       rmSync(base, { recursive: true, force: true });
     },
@@ -25,7 +31,7 @@ export function makeSiteRoot() {
 }
 
 // Owned by the server's user, so that the server may write there.
-function ownedByServer(path) {
+export function ownedByServer(path) {
   if (runsAsRoot) {
     chownSync(path, UNPRIVILEGED_ID, UNPRIVILEGED_ID);
   }
@@ -44,9 +50,9 @@ export function readCountFile(folder) {
 }
 
 // Owned by the server, as a count file the endpoint created is.
-export function writeCountFile(folder, bytes, mode = 0o644) {
+export function writeCountFile(folder, bytes, mode = 0o644, name = COUNT_FILE) {
   if (bytes !== null) {
-    const path = join(folder, COUNT_FILE);
+    const path = join(folder, name);
     writeFileSync(path, bytes, 'latin1');
     chmodSync(path, mode);
     ownedByServer(path);

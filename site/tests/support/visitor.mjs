@@ -7,8 +7,9 @@ export class Visitor {
     this.cookies = new Map();
   }
 
-  post(path, body) {
-    return this.request(path, { method: 'POST', headers: FORM, body });
+  // signal: an AbortSignal that gives up waiting for the reply.
+  post(path, body, { headers = {}, signal } = {}) {
+    return this.request(path, { method: 'POST', headers: { ...FORM, ...headers }, body, signal });
   }
 
   get(path) {
@@ -22,7 +23,8 @@ export class Visitor {
       ...init,
       headers: { ...init.headers, ...(cookie ? { Cookie: cookie } : {}) },
     });
-    for (const line of response.headers.getSetCookie()) {
+    this.setCookieLines = response.headers.getSetCookie();
+    for (const line of this.setCookieLines) {
       const [name, value] = line.split(';')[0].split('=');
       this.cookies.set(name, value);
     }

@@ -1,0 +1,85 @@
+#include "host/store_config.h"
+
+#include <charconv>
+#include <fstream>
+#include <stdexcept>
+
+namespace host {
+namespace {
+
+constexpr std::string_view kScheme = "redis://";
+constexpr int kMaxPort = 65535;
+constexpr int kMaxDatabase = 1 << 20;
+
+// The host name goes into a PHP string: only characters that need no quoting.
+bool IsHostName(std::string_view host) {
+  if (host.empty()) return false;
+  for (char c : host) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+int Number(std::string_view text, int low, int high, const std::string& what) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    throw std::invalid_argument(what + " must be a number from " + std::to_string(low) + " to " + std::to_string(high) +
+                                ", not \"" + std::string(text) + "\"");
+  }
+  return value;
+}
+
+std::string ConfigFile(const RedisStore& store) {
+  return "<?php\n"
+         "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
+         "return array('store' => 'redis', 'host' => '" + store.host + "', 'port' => " + std::to_string(store.port) +
+         ", 'database' => " + std::to_string(store.database) + ");\n";
+}
+
+constexpr std::string_view kHtaccess =
+    "# Written by adorio-host publish --store: the count file is read from the shared store.\n"
+    "RewriteEngine On\n"
+    "RewriteRule ^adorio_db\\.txt$ adorio_update.php?counts [L]\n";
+
+void Write(const std::filesystem::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.flush();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+RedisStore ParseStoreAddress(const std::string& address) {
+  std::string_view rest(address);
+  if (rest.substr(0, kScheme.size()) != kScheme) {
+    throw std::invalid_argument("--store needs redis://HOST:PORT[/DB], not \"" + address + "\"");
+  }
+  rest.remove_prefix(kScheme.size());
+  std::string_view path;
+  if (auto slash = rest.find('/'); slash != std::string_view::npos) {
+    path = rest.substr(slash + 1);
+    rest = rest.substr(0, slash);
+  }
+  auto colon = rest.rfind(':');
+  if (colon == std::string_view::npos || (rest.front() == '[' && rest[colon - 1] != ']')) {
+    throw std::invalid_argument("--store needs a port: redis://HOST:PORT[/DB], not \"" + address + "\"");
+  }
+  std::string_view host = rest.substr(0, colon);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (!IsHostName(host)) throw std::invalid_argument("--store has no usable host in \"" + address + "\"");
+  RedisStore store;
+  store.host = std::string(host);
+  store.port = Number(rest.substr(colon + 1), 1, kMaxPort, "the port");
+  if (!path.empty()) store.database = Number(path, 0, kMaxDatabase, "the database");
+  return store;
+}
+
+void WriteStoreConfig(const std::filesystem::path& folder, const RedisStore& store) {
+  Write(folder / "adorio_config.php", ConfigFile(store));
+  Write(folder / ".htaccess", kHtaccess);
+}
+
+}  // namespace host

@@ -1,0 +1,160 @@
+// What else stands beside the endpoint: links, planted and squatting files, a count file too
+// large for PHP's memory, and a write that fails half way.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { chmodSync, lstatSync, mkdirSync, readdirSync, readFileSync, readlinkSync, statSync, symlinkSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { makeSiteRoot, readCountFile, writeCountFile } from './support/site_root.mjs';
+import { startPhp } from './support/php_server.mjs';
+import { Visitor } from './support/visitor.mjs';
+import { endpointSites } from './support/endpoint_sites.mjs';
+
+const NOT_UPDATED = 'Failed to update the database.';
+const NOT_CREATED = 'Unable to create database!';
+// Far beyond any wait of the endpoint's own: a vote that waits this long waits for ever.
+const GIVE_UP_MS = 20000;
+const LEFT_OVER = 'adorio_db.0123456789abcdef.tmp';
+
+let root;
+let server;
+let newSite;
+
+before(async () => {
+  root = makeSiteRoot();
+  newSite = endpointSites(root);
+  server = await startPhp(root);
+});
+
+after(async () => {
+  await server.stop();
+  root.remove();
+});
+
+
+async function like(url, endpoint, id = 'box1') {
+  const answer = await new Visitor(url).post(endpoint, `id=${id}`, { signal: AbortSignal.timeout(GIVE_UP_MS) });
+  assert.equal(answer.status, 200);
+  return answer.body;
+}
+
+// A file the server did not make: as root the tests own it and the server runs as nobody; either
+// way its mode is what binds the server.
+function plantFile(path, mode, bytes = 'planted\n') {
+  writeFileSync(path, bytes);
+  chmodSync(path, mode);
+}
+
+function folderNames(folder) {
+  return readdirSync(folder).sort();
+}
+
+const makeFolder = (path) => mkdirSync(path);
+const makeReadOnly = (path) => plantFile(path, 0o444);
+const makeUnreadable = (path) => plantFile(path, 0o000);
+const linkToVictim = (path) => symlinkSync('victim.txt', path);
+const makePipe = (path) => execFileSync('mkfifo', [path]);
+
+// Squatters: [name, plant(path), reply to a like of box1 holding 4, reply with no count file].
+const squatters = [
+  ['adorio_db.lock', makeFolder, '5', '1'],
+  ['adorio_db.lock', makeReadOnly, '5', '1'],
+  ['adorio_db.lock', makeUnreadable, NOT_UPDATED, NOT_CREATED],
+  ['adorio_db.lock', makePipe, NOT_UPDATED, NOT_CREATED],
+  ['adorio_db.lock', linkToVictim, NOT_UPDATED, NOT_CREATED],
+  ['adorio_db.tmp', makeFolder, '5', '1'],
+  ['adorio_db.tmp', makeReadOnly, '5', '1'],
+  ['adorio_db.tmp', linkToVictim, '5', '1'],
+  ['adorio_db.fedcba9876543210.tmp', makeFolder, '5', '1'],
+];
+
+for (const [name, plant, replyWithFile, replyWithout] of squatters) {
+  test(`${plant.name} at ${name}: a like gives "${replyWithFile}", the squatter stays`, async () => {
+    for (const [countFile, reply] of [['box1,4\r\n', replyWithFile], [null, replyWithout]]) {
+      const { folder, endpoint } = newSite(countFile);
+      plantFile(join(folder, 'victim.txt'), 0o666, 'victim\n');
+      plant(join(folder, name));
+      const squatBefore = lstatSync(join(folder, name));
+      const counted = /^[0-9]+$/.test(reply);
+      const names = new Set([...folderNames(folder), 'adorio_db.lock', ...(counted ? ['adorio_db.txt'] : [])]);
+      assert.equal(await like(server.url, endpoint), reply);
+      assert.equal(readCountFile(folder), counted ? `box1,${reply}\r\n` : countFile);
+      assert.equal(readFileSync(join(folder, 'victim.txt'), 'latin1'), 'victim\n');
+      const squatAfter = lstatSync(join(folder, name));
+      assert.deepEqual([squatAfter.ino, squatAfter.mode, squatAfter.size], [squatBefore.ino, squatBefore.mode, squatBefore.size]);
+      assert.deepEqual(folderNames(folder), [...names].sort());
+    }
+  });
+}
+
+test('a folder where the count file should be is left alone', async () => {
+  const { folder, endpoint } = newSite(null);
+  mkdirSync(join(folder, 'adorio_db.txt'));
+  assert.equal(await like(server.url, endpoint), NOT_UPDATED);
+  assert.ok(statSync(join(folder, 'adorio_db.txt')).isDirectory());
+});
+
+test('a count file that is a link: the counts go where it points, and it stays a link', async () => {
+  const { folder, name, endpoint } = newSite(null);
+  const data = root.site(`${name}-data`);
+  writeCountFile(data, 'box1,4\r\n', 0o644, 'counts.txt');
+  const link = join(folder, 'adorio_db.txt');
+  symlinkSync(join(data, 'counts.txt'), link);
+  assert.equal(await like(server.url, endpoint), '5');
+  assert.equal(await like(server.url, endpoint, 'box2'), '1');
+  assert.equal(readlinkSync(link), join(data, 'counts.txt'));
+  assert.equal(readFileSync(join(data, 'counts.txt'), 'latin1'), 'box1,5\r\nbox2,1\r\n');
+  assert.deepEqual(folderNames(data), ['counts.txt']);
+});
+
+test('a count file that is a link to nothing stays as it is', async () => {
+  const { folder, endpoint } = newSite(null);
+  const link = join(folder, 'adorio_db.txt');
+  symlinkSync('gone.txt', link);
+  assert.equal(await like(server.url, endpoint), NOT_UPDATED);
+  assert.equal(readlinkSync(link), 'gone.txt');
+  assert.deepEqual(folderNames(folder), ['adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+});
+
+test('a temporary file that a killed worker left behind goes with the next vote', async () => {
+  const { folder, endpoint } = newSite('box1,4\r\n');
+  plantFile(join(folder, LEFT_OVER), 0o644, 'box1,3\r\n');
+  assert.equal(await like(server.url, endpoint), '5');
+  assert.deepEqual(folderNames(folder), ['adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+});
+
+// Records of 16 bytes; [MB of records, reply to a like of the first] under a memory limit of 16 MB.
+const largeFiles = [
+  [5, '1'],
+  [12, NOT_UPDATED],
+];
+
+test('a count file too large for PHP\'s memory fails the vote, never the request', async () => {
+  const limited = await startPhp(root, { ini: { memory_limit: '16M' } });
+  try {
+    for (const [megabytes, reply] of largeFiles) {
+      const records = 'x'.repeat(9) + ',1234\r\n';
+      const bytes = `box1,0\r\n${records.repeat((megabytes << 20) / records.length)}`;
+      const { folder, endpoint } = newSite(bytes);
+      assert.equal(await like(limited.url, endpoint), reply, `${megabytes} MB`);
+      const after = readCountFile(folder);
+      assert.equal(after.length, bytes.length);
+      assert.equal(after.slice(0, 8), reply === NOT_UPDATED ? 'box1,0\r\n' : 'box1,1\r\n');
+    }
+  } finally {
+    await limited.stop();
+  }
+});
+
+test('a write that fails half way keeps the old file and leaves no new one', async () => {
+  const limited = await startPhp(root, { fileSizeLimit: 64 * 1024 });
+  try {
+    const bytes = 'box1,4\r\n' + 'x'.repeat(1000).concat(',1\r\n').repeat(100);
+    const { folder, endpoint } = newSite(bytes);
+    assert.equal(await like(limited.url, endpoint), NOT_UPDATED);
+    assert.equal(readCountFile(folder), bytes);
+    assert.deepEqual(folderNames(folder), ['adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+  } finally {
+    await limited.stop();
+  }
+});

@@ -1,0 +1,215 @@
+// The shared store: two php-fpm pools standing for two web servers behind one nginx upstream,
+// counting on one redis-server, with the sessions there too.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { makeSiteRoot, readCountFile } from './support/site_root.mjs';
+import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
+import { startRedis } from './support/redis_server.mjs';
+import { Visitor } from './support/visitor.mjs';
+import { endpointSites } from './support/endpoint_sites.mjs';
+import { builtClientScript } from './support/scripts.mjs';
+import { publishPage } from './support/page.mjs';
+import { launchChromium } from './support/browser.mjs';
+
+const REFUSED = 'Please vote only once';
+const NOT_UPDATED = 'Failed to update the database.';
+const GIVE_UP_MS = 5000;
+// The count file's address served from the store, as the README tells nginx to do.
+const COUNTS_LOCATION = `    location ~ ^(.*/)adorio_db\\.txt$ {
+      rewrite ^(.*/)adorio_db\\.txt$ $1adorio_update.php?counts last;
+    }`;
+
+let root;
+let redis;
+let servers;
+let newSite;
+let databases = 0;
+let browser;
+let clientScript;
+
+before(async () => {
+  root = makeSiteRoot();
+  newSite = endpointSites(root);
+  redis = await startRedis(root.serverFolder('redis'));
+  servers = await startFpmNginx(root, { pools: 2, workers: 8, locations: COUNTS_LOCATION });
+  browser = await launchChromium();
+  clientScript = builtClientScript();
+});
+
+// Whatever of it started, should starting have failed half way.
+after(async () => {
+  await browser?.close();
+  await servers?.stop();
+  await redis?.stop();
+  clientScript?.remove();
+  root.remove();
+});
+
+// A site on its own Redis database, with the count file it had before (null: none).
+function storeSite(countFile, port = redis.port) {
+  databases += 1;
+  const site = newSite(countFile);
+  writeFileSync(join(site.folder, 'adorio_config.php'),
+    `<?php\nreturn array('store' => 'redis', 'host' => '127.0.0.1', 'port' => ${port}, 'database' => ${databases});\n`);
+  return { ...site, counts: `/${site.name}/adorio_db.txt` };
+}
+
+async function post(visitor, path, body) {
+  const answer = await visitor.post(path, body, { signal: AbortSignal.timeout(GIVE_UP_MS) });
+  assert.equal(answer.status, 200);
+  return answer.body;
+}
+
+async function countsText(url, path) {
+  const response = await fetch(url + path);
+  assert.equal(response.status, 200);
+  assert.match(response.headers.get('content-type'), /^text\/plain/);
+  assert.equal(response.headers.get('cache-control'), 'no-store');
+  return Buffer.from(await response.arrayBuffer()).toString('latin1');
+}
+
+test('the count file comes into the store once, on the first requests, read as a vote reads it', async () => {
+  const file = '\xEF\xBB\xBFb,3\nbox1,4\r\nb,9\rc,007\r\nd';
+  const { folder, endpoint, counts } = storeSite(file);
+  const firsts = await Promise.all(Array.from({ length: 20 }, (_, index) =>
+    post(new Visitor(servers.pools[index % 2].url), endpoint, 'id=box1')));
+  assert.deepEqual(firsts.map(Number).sort((a, b) => a - b), Array.from({ length: 20 }, (_, index) => 5 + index));
+  assert.equal(await countsText(servers.url, counts), 'b,3\r\nbox1,24\r\nc,7\r\nd,0\r\n');
+  assert.equal(readCountFile(folder), file, 'the file itself stays as it was');
+});
+
+test('two web servers count as one site, and a visitor is known on both', async () => {
+  const { endpoint, counts } = storeSite('box1,4\r\n');
+  const [one, two] = servers.pools.map((pool) => pool.url);
+  const visitor = new Visitor(one);
+  assert.equal(await post(visitor, endpoint, 'id=box1'), '5');
+  visitor.baseUrl = two;
+  assert.equal(await post(visitor, endpoint, 'id=box1'), REFUSED);
+  assert.equal(await post(visitor, endpoint, 'id=box1&undo=1'), '4');
+  visitor.baseUrl = one;
+  assert.equal(await post(visitor, endpoint, 'id=box1&undo=1'), REFUSED);
+  assert.equal(await post(visitor, endpoint, 'id=box2'), '1');
+  assert.equal(await post(new Visitor(two), endpoint, 'id=box2&undo=1'), '0');
+  assert.equal(await post(new Visitor(two), endpoint, 'id=box3&undo=1'), '0');
+  assert.equal(await countsText(servers.url, counts), 'box1,4\r\nbox2,0\r\n');
+});
+
+test('counts of any length step exactly on the store', async () => {
+  const { endpoint, counts } = storeSite('a,99999999999999999999\r\nb,-1\r\nc,1\r\nd,-100\r\n');
+  const votes = [['id=a', '100000000000000000000'], ['id=b', '0'], ['id=c&undo=1', '0'], ['id=d', '-99']];
+  for (const [body, reply] of votes) {
+    assert.equal(await post(new Visitor(servers.url), endpoint, body), reply, body);
+  }
+  assert.equal(await post(new Visitor(servers.url), endpoint, 'id=b'), '1');
+  assert.equal(await countsText(servers.url, counts), 'a,100000000000000000000\r\nb,1\r\nc,0\r\nd,-99\r\n');
+});
+
+// Stands for a Redis that takes connections and never answers.
+function silentServer() {
+  const sockets = [];
+  const server = createServer((socket) => sockets.push(socket));
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    port: server.address().port,
+    close: () => {
+      sockets.forEach((socket) => socket.destroy());
+      server.close();
+    },
+  })));
+}
+
+test('a store that cannot be reached fails the vote, and the count read, without a word of PHP', async () => {
+  const silent = await silentServer();
+  try {
+    for (const port of [await freePort(), silent.port]) {
+      const { endpoint, counts } = storeSite('box1,4\r\n', port);
+      assert.equal(await post(new Visitor(servers.url), endpoint, 'id=box1'), NOT_UPDATED, `port ${port}`);
+      const response = await fetch(servers.url + counts, { signal: AbortSignal.timeout(GIVE_UP_MS) });
+      assert.deepEqual([response.status, await response.text()], [503, '']);
+    }
+  } finally {
+    silent.close();
+  }
+});
+
+// Each of the visitors likes random ids once, then comes back as a new visitor, until the web
+// server and the store are back; a vote without a numeric reply may or may not have been
+// counted, an answered one must be.
+test('200 visitors on 10,000 ids while a web server and the store go down and come back', async () => {
+  const { endpoint, counts } = storeSite(null);
+  const VISITORS = 200;
+  const LIKES = 8;
+  const IDS = 10000;
+  const DOWN_MS = 300;
+  const answered = new Map();
+  const unanswered = new Map();
+  const add = (map, id) => map.set(id, (map.get(id) ?? 0) + 1);
+  const back = { value: false };
+  const voting = Promise.all(Array.from({ length: VISITORS }, async () => {
+    while (!back.value) {
+      const visitor = new Visitor(servers.url);
+      const ids = new Set();
+      while (ids.size < LIKES) {
+        ids.add(`like${1 + Math.floor(Math.random() * IDS)}`);
+      }
+      for (const id of ids) {
+        const answer = await visitor.post(endpoint, `id=${id}`).catch(() => ({ status: 0, body: '' }));
+        add(answer.status === 200 && /^[0-9]+$/.test(answer.body) ? answered : unanswered, id);
+      }
+    }
+  }));
+  await sleep(DOWN_MS);
+  await servers.pools[1].kill();
+  await sleep(DOWN_MS);
+  await redis.kill();
+  await sleep(DOWN_MS);
+  await redis.start();
+  await servers.restart(servers.pools[1]);
+  await sleep(DOWN_MS);
+  back.value = true;
+  await voting;
+
+  const text = await countsText(servers.url, counts);
+  const stored = new Map(text.split('\r\n').slice(0, -1).map((line) => line.split(',')).map(([id, count]) => [id, Number(count)]));
+  assert.ok(unanswered.size > 0, 'some votes met a server or the store down');
+  for (const [id, count] of answered) {
+    assert.ok(stored.get(id) >= count && stored.get(id) <= count + (unanswered.get(id) ?? 0), `${id}: ${stored.get(id)} stored, ${count} answered`);
+  }
+  for (const [id, count] of stored) {
+    assert.ok(count <= (answered.get(id) ?? 0) + (unanswered.get(id) ?? 0), `${id}: ${count} stored`);
+  }
+});
+
+async function shownCount(page, id, expected) {
+  const count = page.locator(`#${id} .count`);
+  await count.filter({ hasText: new RegExp(`^${expected}$`) }).waitFor({ timeout: GIVE_UP_MS });
+  return count.textContent();
+}
+
+test('in the browser, the page shows the store\'s counts and counts a click; without the store it shows none', async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    const { folder, name } = storeSite('box10,7\r\nbox1,4\r\n');
+    publishPage(folder, clientScript.path);
+    await page.goto(`${servers.url}/${name}/index.html`);
+    assert.equal(await shownCount(page, 'box10', '7'), '7');
+    assert.equal(await shownCount(page, 'box1', '4'), '4');
+    await page.click('#box1');
+    assert.equal(await shownCount(page, 'box1', '5'), '5');
+    await page.reload();
+    assert.equal(await shownCount(page, 'box1', '5'), '5');
+
+    const away = storeSite('box1,4\r\n', await freePort());
+    publishPage(away.folder, clientScript.path);
+    await page.goto(`${servers.url}/${away.name}/index.html`);
+    await page.click('#box1');
+    await page.locator('#box1 .text').filter({ hasText: NOT_UPDATED }).waitFor({ timeout: GIVE_UP_MS });
+    assert.equal(await page.locator('#box1 .count').textContent(), '0');
+  } finally {
+    await context.close();
+  }
+});

@@ -1,0 +1,61 @@
+// redis-server on a free loopback port, its data in a folder of its own, with append-only
+// persistence synced as asked; it can be restarted on the same port and data.
+import { spawn } from 'node:child_process';
+import { connect } from 'node:net';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { freePort } from './fpm_nginx.mjs';
+
+const READY_TRIES = 100;
+const READY_STEP_MS = 50;
+
+// One command in Redis's inline form; the reply's first line.
+export function redisCommand(port, ...words) {
+  return new Promise((resolve, reject) => {
+    const socket = connect(port, '127.0.0.1');
+    let reply = '';
+    socket.setEncoding('latin1');
+    socket.on('error', reject);
+    socket.on('data', (chunk) => {
+      reply += chunk;
+      if (reply.includes('\r\n')) {
+        socket.destroy();
+        resolve(reply.slice(0, reply.indexOf('\r\n')));
+      }
+    });
+    socket.write(`${words.join(' ')}\r\n`);
+  });
+}
+
+export async function startRedis(folder, { appendfsync = 'always' } = {}) {
+  const port = await freePort();
+  const args = ['--port', String(port), '--bind', '127.0.0.1', '--dir', folder, '--save', '',
+    '--appendonly', 'yes', '--appendfsync', appendfsync, '--daemonize', 'no', '--logfile', ''];
+  let child;
+  const server = {
+    port,
+    async start() {
+      child = spawn('redis-server', args, { stdio: ['ignore', 'ignore', 'inherit'] });
+      server.exited = new Promise((resolve) => child.once('exit', resolve));
+      for (let attempt = 0; attempt < READY_TRIES; attempt += 1) {
+        if (await redisCommand(port, 'PING').catch(() => '') === '+PONG') {
+          return;
+        }
+        await sleep(READY_STEP_MS);
+      }
+      throw new Error(`redis-server did not start on ${port}`);
+    },
+    // As a crash would: no chance to write anything more.
+    async kill() {
+      child.kill('SIGKILL');
+      await server.exited;
+    },
+    async stop() {
+      if (child.exitCode === null && child.signalCode === null) {
+        child.kill('SIGTERM');
+      }
+      await server.exited;
+    },
+  };
+  await server.start();
+  return server;
+}
