@@ -20,7 +20,7 @@ BrowserView::~BrowserView() {
 }
 
 std::string BrowserView::Show(const DesignDocument& document) {
-  document.Publish(folder_);
+  document.Publish(folder_, std::nullopt);
   if (!server_) server_ = std::make_unique<LocalSiteServer>(folder_);
   return server_->Url();
 }

@@ -41,11 +41,12 @@ void DesignDocument::Save(const std::string& path) {
   modified_ = false;
 }
 
-void DesignDocument::Publish(const std::string& folder) const {
+void DesignDocument::Publish(const std::string& folder, const std::optional<RedisStore>& store) const {
   PublishOptions options;
   options.folder = folder;
   options.sub_folders = {"js|js"};
   if (!path_.empty()) options.title = ProjectTitle(path_);
+  options.store = store;
   PublishProject(session_, Snapshot(), options);
 }
 

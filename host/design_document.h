@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/host_session.h"
+#include "host/store_config.h"
 
 namespace host {
 
@@ -25,7 +26,7 @@ class DesignDocument {
   void Open(const std::string& path);
   // Writes every object's record into the project file; an empty path keeps the current one.
   void Save(const std::string& path = {});
-  void Publish(const std::string& folder) const;
+  void Publish(const std::string& folder, const std::optional<RedisStore>& store) const;
 
   const std::string& Path() const { return path_; }
   bool Modified() const { return modified_; }

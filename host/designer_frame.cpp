@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/textdlg.h>
 #include <wx/toolbar.h>
 
 #include <filesystem>
@@ -20,6 +21,9 @@ constexpr const char* kProjectFiles = "Adorio projects (*.prj)|*.prj|All files|*
 wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text); }
 
 wxString FromText(const platform::Text& text) { return wxString::FromUTF8(platform::ToUtf8(text)); }
+
+// The user closed a dialog of a step without going on.
+struct Cancelled {};
 
 }  // namespace
 
@@ -52,6 +56,7 @@ void DesignerFrame::BuildMenu() {
   file->Append(wxID_SAVEAS, "Save &As...\tCtrl+Shift+S");
   file->AppendSeparator();
   file->Append(kPublish, "&Publish to a folder...");
+  file->Append(kPublishWithStore, "Publish with a &shared store...");
   file->Append(kViewInBrowser, "&View in browser\tF5");
   file->AppendSeparator();
   file->Append(wxID_EXIT, "&Quit\tCtrl+Q");
@@ -63,6 +68,7 @@ void DesignerFrame::BuildMenu() {
   Bind(wxEVT_MENU, &DesignerFrame::OnSave, this, wxID_SAVE);
   Bind(wxEVT_MENU, &DesignerFrame::OnSaveAs, this, wxID_SAVEAS);
   Bind(wxEVT_MENU, &DesignerFrame::OnPublish, this, kPublish);
+  Bind(wxEVT_MENU, &DesignerFrame::OnPublishWithStore, this, kPublishWithStore);
   Bind(wxEVT_MENU, &DesignerFrame::OnViewInBrowser, this, kViewInBrowser);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
 }
@@ -126,11 +132,26 @@ bool DesignerFrame::SaveAs() {
 }
 
 void DesignerFrame::OnPublish(wxCommandEvent&) {
+  Publish([] { return std::nullopt; });
+}
+
+// For a site on several web servers: the counts and sessions live on Redis.
+void DesignerFrame::OnPublishWithStore(wxCommandEvent&) {
+  Publish([this]() -> std::optional<RedisStore> {
+    wxTextEntryDialog address(this, "The Redis server every web server of the site reaches:", "Shared store",
+                              "redis://127.0.0.1:6379");
+    if (address.ShowModal() != wxID_OK) throw Cancelled();
+    return ParseStoreAddress(address.GetValue().utf8_string());
+  });
+}
+
+void DesignerFrame::Publish(const std::function<std::optional<RedisStore>()>& store) {
   wxDirDialog dialog(this, "Publish to a folder");
   if (dialog.ShowModal() != wxID_OK) return;
   try {
-    document_.Publish(dialog.GetPath().utf8_string());
+    document_.Publish(dialog.GetPath().utf8_string(), store());
     SetStatusText("Published to " + dialog.GetPath());
+  } catch (const Cancelled&) {
   } catch (const std::exception& error) {
     ShowError("Cannot publish to " + dialog.GetPath().utf8_string(), error);
   }

@@ -4,7 +4,9 @@
 
 #include <wx/frame.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/design_document.h"
@@ -24,6 +26,7 @@ class DesignerFrame : public wxFrame {
   static constexpr int kAddButton = wxID_HIGHEST + 1;
   static constexpr int kPublish = wxID_HIGHEST + 2;
   static constexpr int kViewInBrowser = wxID_HIGHEST + 3;
+  static constexpr int kPublishWithStore = wxID_HIGHEST + 4;
 
   const DesignDocument& Document() const { return document_; }
   PageCanvas* Canvas() const { return canvas_; }
@@ -37,6 +40,7 @@ class DesignerFrame : public wxFrame {
   void OnSave(wxCommandEvent& event);
   void OnSaveAs(wxCommandEvent& event);
   void OnPublish(wxCommandEvent& event);
+  void OnPublishWithStore(wxCommandEvent& event);
   void OnViewInBrowser(wxCommandEvent& event);
   void OnAddButton(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
@@ -46,6 +50,8 @@ class DesignerFrame : public wxFrame {
   bool SaveAs();
   // Asks to save unsaved changes; false when the user cancelled.
   bool MayDiscard();
+  // Asks for the folder, then publishes; a store address is read by `store`.
+  void Publish(const std::function<std::optional<RedisStore>()>& store);
   void ShowError(const std::string& what, const std::exception& error);
   void UpdateTitle();
 

@@ -4,6 +4,10 @@
 #include <wx/app.h>
 #include <wx/modalhook.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "host/designer_frame.h"
 #include "host/page_canvas.h"
 #include "host_fixture.h"
@@ -174,6 +178,25 @@ TEST_F(Designer, ClickingThePageOutsideEveryButtonSelectsNothing) {
   Key(WXK_DELETE);
   EXPECT_EQ(frame_->Document().Buttons().size(), 1u);
   EXPECT_EQ(Edges(frame_->Document().Buttons()[0].placed.bounds), (std::vector<int>{20, 20, 220, 60}));
+}
+
+// The folder dialog is the desktop's own and is tried by hand; what the
+// designer hands to publishing is checked here.
+TEST_F(Designer, PublishesWithASharedStoreOrTheCountFile) {
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  const std::filesystem::path shared = dir_ / "shared";
+  frame_->Document().Publish(shared.string(), ParseStoreAddress("redis://10.0.0.5:6380/2"));
+  std::ifstream config(shared / "adorio_config.php");
+  std::stringstream text;
+  text << config.rdbuf();
+  EXPECT_NE(text.str().find("'10.0.0.5'"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("6380"), std::string::npos) << text.str();
+  EXPECT_TRUE(std::filesystem::exists(shared / ".htaccess"));
+
+  const std::filesystem::path local = dir_ / "local";
+  frame_->Document().Publish(local.string(), std::nullopt);
+  EXPECT_TRUE(std::filesystem::exists(local / "adorio_update.php"));
+  EXPECT_FALSE(std::filesystem::exists(local / "adorio_config.php"));
 }
 
 }  // namespace
