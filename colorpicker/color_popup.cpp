@@ -6,6 +6,7 @@
 #include <wx/toplevel.h>
 
 #include "colorpicker/named_colors.h"
+#include "platform/window/app_focus.h"
 #include "platform/window/input_capture.h"
 #include "platform/window/message_font.h"
 #include "platform/window/screen_metrics.h"
@@ -211,7 +212,10 @@ void CColorPopup::OnKillFocus(wxFocusEvent& event) {
 
 void CColorPopup::OnActivateApp(wxActivateEvent& event) {
   event.Skip();
-  if (!event.GetActive() && !closed_) Cancel();
+  // wx does not count the desktop's colour dialog among our windows and
+  // reports its taking the focus as a switch to another application.
+  const bool dialog_has_focus = dialog_open_ && platform::ApplicationHasFocus();
+  if (!event.GetActive() && !closed_ && !dialog_has_focus) Cancel();
 }
 
 void CColorPopup::EndWithChoice() {
@@ -225,6 +229,9 @@ void CColorPopup::EndWithChoice() {
     data.SetChooseFull(true);
     data.SetColour(platform::ToWxColour(initial_));
     wxColourDialog dialog(wxGetTopLevelParent(owner_), &data);
+    // wx has no word of the desktop's dialog losing the focus to another
+    // program; the switch cancels at once all the same.
+    const platform::FocusLossWatch switching(&dialog, [this] { Cancel(); });
     if (dialog.ShowModal() == wxID_OK)
       result_ = platform::FromWxColour(dialog.GetColourData().GetColour());
     else

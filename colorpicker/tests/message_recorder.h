@@ -10,6 +10,11 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 
+#include <X11/Xlib.h>
+#undef Status
+#undef None
+#undef Bool
+
 #include <ostream>
 #include <vector>
 
@@ -90,6 +95,37 @@ inline void SendMouse(wxWindow* target, wxEventType type, const wxPoint& client)
   event.SetPosition(client);
   event.SetEventObject(target);
   target->ProcessWindowEvent(event);
+}
+
+// Another program's window takes the focus, as when the user switches to it.
+class OtherApplication {
+ public:
+  OtherApplication() : display_(XOpenDisplay(nullptr)) {
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 700, 600, 200, 100, 0, 0, 0);
+    XMapRaised(display_, window_);
+    XSync(display_, False);
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    XSync(display_, False);
+  }
+  ~OtherApplication() {
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+  }
+
+ private:
+  Display* display_;
+  Window window_;
+};
+
+// Pumps events until done() holds or a second has passed.
+template <typename Done>
+bool PumpUntil(Done done) {
+  const wxLongLong deadline = wxGetLocalTimeMillis() + 1000;
+  while (!done() && wxGetLocalTimeMillis() < deadline) {
+    Pump();
+    wxMilliSleep(10);
+  }
+  return done();
 }
 
 // The colour on the screen at a window's client point.

@@ -8,8 +8,8 @@ class wxWindow;
 namespace platform {
 
 // Takes pointer and keyboard for window (shown), releasing any earlier holder;
-// the holder releases before it is destroyed.
-// False when the desktop refuses the grab.
+// the holder releases before it is destroyed. False when the desktop refuses
+// the grab or has not mapped the window yet.
 bool SetCapture(wxWindow* window);
 // Gives pointer and keyboard back; harmless when nothing is held.
 void ReleaseCapture();
