@@ -168,6 +168,18 @@ TEST_F(PopupTest, PointingAtTheCustomBoxKeepsTheLastBrowsedColour) {
   ExpectFreed();
 }
 
+TEST_F(PopupTest, EachCellIsNamedInItsToolTip) {
+  Open(kRed);
+  SendMouse(popup.get(), wxEVT_MOTION, CellCentre(54));
+  EXPECT_EQ(popup->GetToolTipText(), "Magenta");
+  SendMouse(popup.get(), wxEVT_MOTION, CellCentre(40));
+  EXPECT_EQ(popup->GetToolTipText(), "Fuchsia");
+  SendMouse(popup.get(), wxEVT_MOTION, popup->CustomBox().GetPosition() + wxPoint(20, 10));
+  EXPECT_EQ(popup->GetToolTipText(), "") << "the custom box has none";
+  SendKey(popup.get(), WXK_ESCAPE);
+  ExpectFreed();
+}
+
 TEST_F(PopupTest, GridGeometryFollowsTheScreenResolution) {
   struct Case {
     int dpi;
