@@ -36,6 +36,7 @@ class PickerTest : public WindowTest {
   CColorPopup* ClickOpenRedPicker() {
     AttachTo({80, 21});
     picker->SetColor(kRed);
+    wxUIActionSimulator user;
     user.MouseMove(picker->GetScreenRect().GetPosition() + wxPoint(20, 10));
     user.MouseClick();
     PumpUntil([&] { return OpenPopup() != nullptr; });
@@ -51,7 +52,6 @@ class PickerTest : public WindowTest {
   static COLORREF Face() { return platform::GetSysColor(platform::SysColor::ButtonFace); }
 
   CColorPicker* picker = nullptr;
-  wxUIActionSimulator user;
 };
 
 TEST_F(PickerTest, AttachingSizesTheButtonToTheArrow) {
@@ -116,6 +116,7 @@ TEST_F(PickerTest, ChoosingWithKeysTellsTheParentEachStep) {
 TEST_F(PickerTest, ChoosingWithTheMouse) {
   CColorPopup* popup = ClickOpenRedPicker();
   ASSERT_TRUE(popup);
+  wxUIActionSimulator user;
   EXPECT_EQ(popup->GetPosition(), picker->GetScreenRect().GetBottomLeft() + wxPoint(0, 1));
   const wxRect cell = CellRect(1, popup->Metrics());
   user.MouseMove(popup->ClientToScreen(cell.GetPosition() + wxPoint(9, 9)));
@@ -131,6 +132,7 @@ TEST_F(PickerTest, ChoosingWithTheMouse) {
 
 TEST_F(PickerTest, AClickOutsideThePopupCancels) {
   ASSERT_TRUE(ClickOpenRedPicker());
+  wxUIActionSimulator user;
   user.MouseMove(window->ClientToScreen(wxPoint(500, 350)));
   user.MouseClick();
   PumpUntil([&] { return window->messages.size() >= 3; });
