@@ -130,6 +130,20 @@ TEST_F(PickerTest, ChoosingWithTheMouse) {
   EXPECT_EQ(window->button_clicks, 0);
 }
 
+TEST_F(PickerTest, ThePopupTakesTheKeyboard) {
+  ASSERT_TRUE(ClickOpenRedPicker());
+  wxUIActionSimulator user;
+  for (int key : {WXK_DOWN, WXK_DOWN, WXK_RIGHT, WXK_RETURN}) {
+    user.Char(key);
+    Pump();
+  }
+  PumpUntil([&] { return window->messages.size() == 6; });
+  EXPECT_EQ(window->messages,
+            (std::vector<Message>{Sent(WMU_COLOR_DROPDOWN, kRed), Sent(WMU_COLOR_TRACK, kRed),
+                                  Sent(WMU_COLOR_TRACK, kBlack), Sent(WMU_COLOR_TRACK, kMidnightBlue),
+                                  Sent(WMU_COLOR_CLOSEUP, kMidnightBlue), Sent(WMU_COLOR_SELECT, kMidnightBlue)}));
+}
+
 TEST_F(PickerTest, AClickOutsideThePopupCancels) {
   ASSERT_TRUE(ClickOpenRedPicker());
   wxUIActionSimulator user;

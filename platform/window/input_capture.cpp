@@ -47,6 +47,10 @@ void ReleaseCapture() {
   gtk_grab_remove(holder->m_widget);
 }
 
+void ReleaseCaptureOf(wxWindow* window) {
+  if (window && Holder() == window) ReleaseCapture();
+}
+
 wxWindow* GetCapture() {
   wxWindow* holder = Holder();
   if (!holder) return nullptr;

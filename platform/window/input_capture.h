@@ -13,6 +13,9 @@ namespace platform {
 bool SetCapture(wxWindow* window);
 // Gives pointer and keyboard back; harmless when nothing is held.
 void ReleaseCapture();
+// The same, only when window is the one that took them (even if the desktop
+// broke the grab since): for a holder that closes or goes.
+void ReleaseCaptureOf(wxWindow* window);
 // The window holding pointer and keyboard, or null; null too once the
 // desktop has broken the grab (another program took it).
 wxWindow* GetCapture();
