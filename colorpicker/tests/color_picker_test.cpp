@@ -1,6 +1,8 @@
 #include "colorpicker/color_picker.h"
 
 #include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -142,6 +144,39 @@ TEST_F(PickerTest, ThePopupTakesTheKeyboard) {
             (std::vector<Message>{Sent(WMU_COLOR_DROPDOWN, kRed), Sent(WMU_COLOR_TRACK, kRed),
                                   Sent(WMU_COLOR_TRACK, kBlack), Sent(WMU_COLOR_TRACK, kMidnightBlue),
                                   Sent(WMU_COLOR_CLOSEUP, kMidnightBlue), Sent(WMU_COLOR_SELECT, kMidnightBlue)}));
+}
+
+// The settings sheet runs modally; its grab must not keep pointer and keys
+// from the popup, and Escape in the popup must not end the sheet.
+TEST_F(PickerTest, InsideAModalDialog) {
+  wxDialog dialog(window, wxID_ANY, "Adorio", wxPoint(0, 0), wxSize(300, 200));
+  new wxButton(&dialog, wxID_CANCEL, "Cancel", wxPoint(200, 150));
+  picker = CColorPicker::Attach(new wxButton(&dialog, kTextColorId, "Text", wxPoint(10, 10), wxSize(80, 21)));
+  picker->SetColor(kRed);
+  std::vector<Message> messages;
+  for (ColorMessage message : {WMU_COLOR_DROPDOWN, WMU_COLOR_TRACK, WMU_COLOR_CLOSEUP, WMU_COLOR_CANCEL})
+    dialog.Bind(ColorMessageEventType(message), [&](wxCommandEvent& event) {
+      messages.push_back({ColorMessageOf(event.GetEventType()), ColorMessageWParam(event), ColorMessageLParam(event)});
+    });
+  bool still_modal = false;
+  wxTimer user_turn;
+  user_turn.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    wxUIActionSimulator user;
+    user.MouseMove(picker->GetScreenRect().GetPosition() + wxPoint(20, 10));
+    user.MouseClick();
+    PumpUntil([&] { return OpenPopup() != nullptr; });
+    user.MouseMove(OpenPopup()->ClientToScreen(CellRect(1, OpenPopup()->Metrics()).GetPosition() + wxPoint(9, 9)));
+    PumpUntil([&] { return messages.size() == 2; });
+    user.Char(WXK_ESCAPE);
+    PumpUntil([&] { return messages.size() == 4; });
+    still_modal = dialog.IsModal();
+    dialog.EndModal(wxID_OK);
+  });
+  user_turn.StartOnce(200);
+  EXPECT_EQ(dialog.ShowModal(), wxID_OK) << "Escape ended the dialog, not the popup";
+  EXPECT_TRUE(still_modal);
+  EXPECT_EQ(messages, (std::vector<Message>{Sent(WMU_COLOR_DROPDOWN, kRed), Sent(WMU_COLOR_TRACK, kMidnightBlue),
+                                            Sent(WMU_COLOR_CLOSEUP, kRed), Sent(WMU_COLOR_CANCEL, kRed)}));
 }
 
 TEST_F(PickerTest, AClickOutsideThePopupCancels) {
