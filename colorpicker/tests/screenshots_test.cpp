@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 #include <wx/imagpng.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include "colorpicker/color_picker.h"
 #include "colorpicker/color_popup.h"
@@ -67,7 +68,31 @@ TEST_F(Screenshots, OpenPopup) {
   area.Inflate(4);
   SaveScreen(area, "popup.png");
   SaveScreen(wxRect(0, 0, 700, 500), "popup_below_picker.png");
+
+  // The real pointer resting on a cell brings up its name.
+  wxUIActionSimulator user;
+  user.MouseMove(popup->ClientToScreen(CellRect(54, popup->Metrics()).GetPosition() + wxPoint(9, 9)));
+  const wxLongLong until = wxGetLocalTimeMillis() + 2500;
+  while (wxGetLocalTimeMillis() < until) {
+    Pump();
+    wxMilliSleep(20);
+  }
+  SaveScreen(wxRect(0, 0, 700, 500), "popup_tooltip.png");
   SendKey(popup, WXK_ESCAPE);
+}
+
+TEST_F(Screenshots, OpenPopupAt192Dpi) {
+  platform::ScreenMetrics metrics = kClassicMetrics;
+  metrics.dpi_x = metrics.dpi_y = 192;
+  platform::SetScreenMetrics(metrics);
+  PlacePickers();
+  pickers[2]->Enable();
+  pickers[2]->SetColor(0x123456);  // in no cell: the custom box shows the chosen mark
+  pickers[2]->DropDown();
+  PumpUntil([] { return false; });
+  SaveScreen(wxRect(0, 0, 700, 600), "popup_192dpi.png");
+  for (wxWindow* child : pickers[2]->GetChildren())
+    if (auto* popup = dynamic_cast<CColorPopup*>(child)) SendKey(popup, WXK_ESCAPE);
 }
 
 }  // namespace
