@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 demo_packages=(
   cmake g++ make pkg-config libgtest-dev
   libfreetype-dev libfontconfig-dev fontconfig python3-fonttools libcurl4-openssl-dev
-  php-cli libwxgtk3.2-dev xvfb xauth xdg-utils
+  php-cli libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdg-utils
 )
 # The tests (browser, web server, sanitizers, setpriv and flock) and the benchmarks.
 test_packages=(
