@@ -52,8 +52,6 @@ int CPagewrightExtension::GetVersion() { return 11; }
 
 void CPagewrightExtension::Draw(platform::HDC, const platform::RECT*) {}
 
-void CPagewrightExtension::Properties(platform::HWND) {}
-
 Text CPagewrightExtension::GetHtml(const char16_t*) { return output::Markup(GetIconSVG(IconName.c_str()), LikesText); }
 
 Text CPagewrightExtension::GetHeaderHtml() {

@@ -1,0 +1,78 @@
+#include "settings/icon_combobox.h"
+
+#include <wx/dc.h>
+#include <wx/renderer.h>
+
+#include "platform/window/screen_metrics.h"
+#include "platform/window/system_colors.h"
+#include "settings/icon_item_layout.h"
+#include "settings/wx_text.h"
+
+namespace settings {
+namespace {
+
+wxColour ColourOf(platform::SysColor which) {
+  platform::COLORREF color = platform::GetSysColor(which);
+  return wxColour(platform::GetRValue(color), platform::GetGValue(color), platform::GetBValue(color));
+}
+
+bool IsSelected(int flags) { return (flags & wxODCB_PAINTING_SELECTED) != 0; }
+
+}  // namespace
+
+int IconFontHeight(int dpi_y) { return (12 * dpi_y + 36) / 72; }
+
+void DrawLineInBox(wxDC& dc, const wxString& text, const wxRect& box) {
+  wxDCClipper clip(dc, box);
+  const wxSize extent = dc.GetTextExtent(text);
+  dc.DrawText(text, box.x, box.y + (box.height - extent.y) / 2);
+}
+
+CIconComboBox::CIconComboBox(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
+    : wxOwnerDrawnComboBox(parent, id, wxString(), pos, size, 0, nullptr, wxCB_READONLY),
+      ScreenDpi(platform::ScreenDpiX()) {}
+
+void CIconComboBox::SetLibrary(const platform::Text& library, const platform::Text& library_folder) {
+  Library = library;
+  LibraryFolder = library_folder;
+  std::unique_ptr<LibraryGlyphs>& read = libraries_[library];
+  if (!read) read = std::make_unique<LibraryGlyphs>(iconfont::Folders{library_folder, {}}, library);
+  glyphs_ = read.get();
+}
+
+wxCoord CIconComboBox::OnMeasureItem(size_t) const { return IconItemLayout::AtDpi(ScreenDpi).item_height; }
+
+void CIconComboBox::OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int flags) const {
+  const bool selected = IsSelected(flags);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(ColourOf(selected ? platform::SysColor::Highlight : platform::SysColor::Window)));
+  dc.DrawRectangle(rect);
+  dc.SetTextForeground(ColourOf(selected ? platform::SysColor::HighlightText : platform::SysColor::WindowText));
+  if (item == wxNOT_FOUND) wxRendererNative::Get().DrawFocusRect(const_cast<CIconComboBox*>(this), dc, rect);
+}
+
+void CIconComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int) const {
+  if (item == wxNOT_FOUND) return;
+  const IconItemLayout layout = IconItemLayout::AtDpi(ScreenDpi);
+  const wxString name = GetString(static_cast<unsigned>(item));
+  if (item > 0 && glyphs_) {
+    const wxFont list_font = dc.GetFont();
+    dc.SetFont(IconFont(IconFontHeight(dc.GetPPI().y)));
+    const wxRect glyph_box(rect.x + layout.glyph_left, rect.y, layout.glyph_width, rect.height);
+    DrawLineInBox(dc, ToWx(glyphs_->Glyph(FromWx(name))), glyph_box);
+    dc.SetFont(list_font);
+  }
+  DrawLineInBox(dc, name, wxRect(rect.x + layout.name_left, rect.y, rect.width, rect.height));
+}
+
+const wxFont& CIconComboBox::IconFont(int height) const {
+  if (!icon_font_.IsOk() || icon_font_family_ != glyphs_->FamilyName() || icon_font_height_ != height) {
+    icon_font_ = wxFont(wxFontInfo(wxSize(0, height)).FaceName(ToWx(glyphs_->FamilyName())));
+    icon_font_family_ = glyphs_->FamilyName();
+    icon_font_height_ = height;
+  }
+  return icon_font_;
+}
+
+}  // namespace settings
