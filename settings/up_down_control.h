@@ -4,23 +4,35 @@
 // only the arrows: any whole number may be typed.
 #pragma once
 
-#include <wx/spinbutt.h>
+#include <wx/control.h>
 
 class wxTextCtrl;
 
 namespace settings {
 
-class CUpDownControl : public wxSpinButton {
+class CUpDownControl : public wxControl {
  public:
-  // Sits at the buddy's right edge, which it takes from the buddy's width.
+  // Sits at the buddy's right edge, taking its width from the buddy's, as
+  // high as the buddy.
   CUpDownControl(wxWindow* parent, int id, wxTextCtrl* buddy, const wxPoint& pos, const wxSize& size);
 
-  wxTextCtrl* GetBuddy() const { return buddy_; }
+  void SetRange(int lower, int upper);
+  int GetMin() const { return lower_; }
+  int GetMax() const { return upper_; }
+
+  bool AcceptsFocus() const override { return false; }
 
  private:
   void Step(int delta);
+  wxRect ArrowRect(int direction) const;  // +1 the upper arrow, -1 the lower
+  void OnPaint(wxPaintEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
 
   wxTextCtrl* buddy_;
+  int lower_ = 0;
+  int upper_ = 100;
+  int pressed_ = 0;  // the arrow held down, 0 for none
 };
 
 }  // namespace settings

@@ -5,9 +5,6 @@
 #include <pango/pangofc-fontmap.h>
 #include <wx/app.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
@@ -95,18 +92,23 @@ void PressKey(wxWindow& target, int key_code) {
   Settle();
 }
 
-void SavePicture(wxWindow& window, const std::filesystem::path& path) {
-  static const bool handlers = (wxInitAllImageHandlers(), true);
-  (void)handlers;
+void Click(wxWindow& target, const wxPoint& at) {
+  wxUIActionSimulator user;
+  user.MouseMove(target.ClientToScreen(at));
   Settle();
-  const wxRect area = window.GetScreenRect();
-  wxBitmap picture(area.width, area.height);
-  wxMemoryDC into(picture);
-  wxScreenDC screen;
-  into.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-  into.SelectObject(wxNullBitmap);
+  user.MouseClick();
+  Settle();
+}
+
+void SavePicture(wxWindow& window, const std::filesystem::path& path) { SavePicture(window.GetScreenRect(), path); }
+
+void SavePicture(const wxRect& area, const std::filesystem::path& path) {
+  Settle();
   std::filesystem::create_directories(path.parent_path());
-  picture.SaveFile(path.string(), wxBITMAP_TYPE_PNG);
+  // From the X server itself, which has the popup windows too.
+  const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s", area.width,
+                                            area.height, area.x, area.y, path.string());
+  if (wxExecute(command, wxEXEC_SYNC) != 0) throw std::runtime_error("no picture: " + command.utf8_string());
 }
 
 }  // namespace settings::tests

@@ -49,8 +49,11 @@ void Choose(wxOwnerDrawnComboBox& list, int index);
 // Real key presses through the X server: selects the field's text and types over it.
 void TypeInto(wxTextCtrl& field, const std::string& text);
 void PressKey(wxWindow& target, int key_code);
+// A real click at a point of the window.
+void Click(wxWindow& target, const wxPoint& at);
 
 // A PNG of the window as it is on the screen.
 void SavePicture(wxWindow& window, const std::filesystem::path& path);
+void SavePicture(const wxRect& screen_area, const std::filesystem::path& path);
 
 }  // namespace settings::tests

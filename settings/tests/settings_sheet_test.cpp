@@ -185,10 +185,12 @@ TEST_F(SettingsSheetTest, ChangingTheLibraryRefillsTheIconNames) {
     EXPECT_EQ(sheet.IconNames().GetCount(), 5u);
     EXPECT_EQ(sheet.SelectedIconName(), "square") << "the new library has a glyph of that name";
     SavePicture(sheet.Dialog(), ADORIO_SCREENSHOT_DIR "/settings-glyph-map.png");
-    sheet.IconNames().Popup();
-    Settle();
-    SavePicture(sheet.Dialog(), ADORIO_SCREENSHOT_DIR "/settings-glyph-map-open.png");
-    sheet.IconNames().Dismiss();
+    CIconComboBox& names = sheet.IconNames();
+    Click(names, wxPoint(names.GetSize().x - 8, names.GetSize().y / 2));
+    ASSERT_TRUE(names.IsPopupShown());
+    SavePicture(sheet.Dialog().GetScreenRect().Union(names.GetPopupWindow()->GetScreenRect()),
+                ADORIO_SCREENSHOT_DIR "/settings-glyph-map-open.png");
+    names.Dismiss();
     sheet.ChooseEntry(IDC_LIBRARY, "Linea");
     // No map file: the 94 printable characters, none named "square".
     EXPECT_EQ(sheet.IconNames().GetCount(), 95u);
@@ -235,6 +237,12 @@ TEST_F(SettingsSheetTest, TheArrowsStayWithinTheirRange) {
     EXPECT_EQ(sheet.FieldText(IDC_PADDING), "99");
     TypeInto(sheet.Field(IDC_ICON_SIZE), "1500");
     PressKey(sheet.Field(IDC_ICON_SIZE), WXK_DOWN);
+    EXPECT_EQ(sheet.FieldText(IDC_ICON_SIZE), "998");
+    wxWindow& arrows = *sheet.Dialog().FindWindow(IDC_ICON_SIZE_SPIN);
+    Click(arrows, wxPoint(arrows.GetSize().x / 2, 2));
+    Click(arrows, wxPoint(arrows.GetSize().x / 2, 2));
+    EXPECT_EQ(sheet.FieldText(IDC_ICON_SIZE), "999");
+    Click(arrows, wxPoint(arrows.GetSize().x / 2, arrows.GetSize().y - 3));
     EXPECT_EQ(sheet.FieldText(IDC_ICON_SIZE), "998");
     sheet.Ok();
   });
