@@ -1,7 +1,6 @@
 #include "settings/icon_combobox.h"
 
 #include <wx/dc.h>
-#include <wx/renderer.h>
 
 #include "platform/window/screen_metrics.h"
 #include "platform/window/system_colors.h"
@@ -49,7 +48,12 @@ void CIconComboBox::OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int
   dc.SetBrush(wxBrush(ColourOf(selected ? platform::SysColor::Highlight : platform::SysColor::Window)));
   dc.DrawRectangle(rect);
   dc.SetTextForeground(ColourOf(selected ? platform::SysColor::HighlightText : platform::SysColor::WindowText));
-  if (item == wxNOT_FOUND) wxRendererNative::Get().DrawFocusRect(const_cast<CIconComboBox*>(this), dc, rect);
+  if (item == wxNOT_FOUND) {
+    // A dotted frame on the rectangle's own edge, as the classic focus mark.
+    dc.SetPen(wxPen(dc.GetTextForeground(), 1, wxPENSTYLE_DOT));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(rect);
+  }
 }
 
 void CIconComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int) const {
@@ -58,7 +62,8 @@ void CIconComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int) cons
   const wxString name = GetString(static_cast<unsigned>(item));
   if (item > 0 && glyphs_) {
     const wxFont list_font = dc.GetFont();
-    dc.SetFont(IconFont(IconFontHeight(dc.GetPPI().y)));
+    const int dpi_y = dc.GetPPI().y;
+    dc.SetFont(IconFont(IconFontHeight(dpi_y), dpi_y));
     const wxRect glyph_box(rect.x + layout.glyph_left, rect.y, layout.glyph_width, rect.height);
     DrawLineInBox(dc, ToWx(glyphs_->Glyph(FromWx(name))), glyph_box);
     dc.SetFont(list_font);
@@ -66,9 +71,10 @@ void CIconComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int) cons
   DrawLineInBox(dc, name, wxRect(rect.x + layout.name_left, rect.y, rect.width, rect.height));
 }
 
-const wxFont& CIconComboBox::IconFont(int height) const {
+const wxFont& CIconComboBox::IconFont(int height, int dpi_y) const {
   if (!icon_font_.IsOk() || icon_font_family_ != glyphs_->FamilyName() || icon_font_height_ != height) {
-    icon_font_ = wxFont(wxFontInfo(wxSize(0, height)).FaceName(ToWx(glyphs_->FamilyName())));
+    // A pixel size here would be the whole line's; the character height is set through points.
+    icon_font_ = wxFont(wxFontInfo(height * 72.0 / dpi_y).FaceName(ToWx(glyphs_->FamilyName())));
     icon_font_family_ = glyphs_->FamilyName();
     icon_font_height_ = height;
   }

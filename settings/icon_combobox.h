@@ -32,7 +32,7 @@ class CIconComboBox : public wxOwnerDrawnComboBox {
   void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
 
  private:
-  const wxFont& IconFont(int height) const;
+  const wxFont& IconFont(int height, int dpi_y) const;
 
   std::map<platform::Text, std::unique_ptr<LibraryGlyphs>> libraries_;
   const LibraryGlyphs* glyphs_ = nullptr;
@@ -41,7 +41,8 @@ class CIconComboBox : public wxOwnerDrawnComboBox {
   mutable int icon_font_height_ = 0;
 };
 
-// The height of the icon font: 12 points at the drawing surface's vertical resolution.
+// The character height of the icon font in pixels: 12 points at the drawing
+// surface's vertical resolution.
 int IconFontHeight(int dpi_y);
 
 // Draws `text` on one line, vertically centred in `box` and clipped to it,
