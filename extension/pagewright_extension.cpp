@@ -8,12 +8,26 @@
 #include "output/runtime_files.h"
 #include "output/style_sheet.h"
 #include "iconfont/icon_fonts.h"
+#include "preview/preview.h"
 #include "resources/resources.h"
 
 using platform::FromPointer;
 using Text = CPagewrightExtension::Text;
 
 namespace {
+
+// The preview looks glyphs up through the object itself, so that its glyph cache serves later repaints.
+class ObjectGlyphs : public preview::GlyphSource {
+ public:
+  explicit ObjectGlyphs(CPagewrightExtension& object) : object_(object) {}
+  Text GetFamilyName(const Text& library) override { return object_.GetFamilyName(library.c_str()); }
+  Text GetIconFontGlyph(const Text& library, const Text& name) override {
+    return object_.GetIconFontGlyph(library.c_str(), name.c_str());
+  }
+
+ private:
+  CPagewrightExtension& object_;
+};
 
 // Writes an embedded resource into a folder; a missing resource writes nothing.
 bool WriteResourceFile(const char16_t* name, const char16_t* type, const Text& folder, const char16_t* file_name) {
@@ -50,7 +64,14 @@ void CPagewrightExtension::SetDefaults() {
 
 int CPagewrightExtension::GetVersion() { return 11; }
 
-void CPagewrightExtension::Draw(platform::HDC, const platform::RECT*) {}
+void CPagewrightExtension::Draw(platform::HDC dc, const platform::RECT* rect) {
+  if (!dc || !rect) return;
+  ObjectGlyphs glyphs(*this);
+  preview::Draw(dc, *rect,
+                {Padding, FontName, FontSize, Bold, Italic, TextColor, Alignment, IconSize, LikesText, IconName,
+                 IconLibrary, IconColor},
+                glyphs);
+}
 
 Text CPagewrightExtension::GetHtml(const char16_t*) { return output::Markup(GetIconSVG(IconName.c_str()), LikesText); }
 

@@ -20,6 +20,7 @@ class HostSession {
   HostSession(const ExtensionLibrary& library, HostFolders folders) : library_(library), folders_(std::move(folders)) {}
 
   const ExtensionLibrary& Library() const { return library_; }
+  const HostFolders& Folders() const { return folders_; }
 
   // A new button with the extension's defaults.
   PlacedButton Place(Project& project) const;

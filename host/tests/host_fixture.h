@@ -33,8 +33,9 @@ class HostCommands : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  Result Run(const std::string& arguments) const {
-    std::string command = std::string("'") + ADORIO_HOST + "' " + arguments + " >'" + (dir_ / "out").string() +
+  // `environment` prefixes the command, as "env -u DISPLAY" does.
+  Result Run(const std::string& arguments, const std::string& environment = "") const {
+    std::string command = environment + " '" + ADORIO_HOST + "' " + arguments + " >'" + (dir_ / "out").string() +
                           "' 2>'" + (dir_ / "err").string() + "'";
     int status = std::system(command.c_str());
     return {WEXITSTATUS(status), Slurp(dir_ / "out"), Slurp(dir_ / "err")};

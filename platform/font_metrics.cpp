@@ -1,0 +1,95 @@
+#include "platform/font_metrics.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+
+namespace platform {
+namespace {
+
+// Cell height of a description that gives none.
+constexpr int kDefaultCellHeight = 16;
+
+struct MatchedFile {
+  std::string path;
+  int index = 0;
+};
+
+MatchedFile MatchFont(const LOGFONTW& description) {
+  MatchedFile found;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(ToUtf8(FaceName(description)).c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(description.lfWeight ? description.lfWeight : 400));
+  FcPatternAddInteger(pattern, FC_SLANT, description.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) found.path = reinterpret_cast<char*>(file);
+    FcPatternGetInteger(match, FC_INDEX, 0, &found.index);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+}  // namespace
+
+struct FontMetrics::Face {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  int units_per_em = 1;
+  int cell_units = 1;  // ascent plus descent, as the classic desktop measures a line
+
+  ~Face() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+FontMetrics::FontMetrics(const LOGFONTW& description) : face_(std::make_unique<Face>()) {
+  MatchedFile match = MatchFont(description);
+  if (!match.path.empty() && FT_Init_FreeType(&face_->library) == 0 &&
+      FT_New_Face(face_->library, match.path.c_str(), match.index, &face_->face) == 0 && face_->face->units_per_EM) {
+    file_ = match.path;
+    face_->units_per_em = face_->face->units_per_EM;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face_->face, FT_SFNT_OS2));
+    int win_cell = os2 ? os2->usWinAscent + os2->usWinDescent : 0;
+    face_->cell_units = win_cell > 0 ? win_cell : face_->face->ascender - face_->face->descender;
+    if (face_->cell_units <= 0) face_->cell_units = face_->units_per_em;
+  }
+  const int height = description.lfHeight;
+  if (height < 0) {
+    em_ = -height;
+  } else {
+    const int cell = height > 0 ? height : kDefaultCellHeight;
+    em_ = static_cast<int>(std::lround(static_cast<double>(cell) * face_->units_per_em / face_->cell_units));
+  }
+}
+
+FontMetrics::~FontMetrics() = default;
+
+int FontMetrics::CellHeight() const {
+  return static_cast<int>(std::lround(static_cast<double>(em_) * face_->cell_units / face_->units_per_em));
+}
+
+SIZE FontMetrics::Extent(std::u16string_view text) const {
+  SIZE size{0, CellHeight()};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t code = text[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    FT_Fixed advance = face_->units_per_em / 2;
+    if (face_->face) FT_Get_Advance(face_->face, FT_Get_Char_Index(face_->face, code), FT_LOAD_NO_SCALE, &advance);
+    size.cx += static_cast<int>(std::lround(static_cast<double>(advance) * em_ / face_->units_per_em));
+  }
+  return size;
+}
+
+}  // namespace platform

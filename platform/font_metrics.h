@@ -1,0 +1,38 @@
+// A font as a LOGFONTW describes it, found by fontconfig the way the desktop's
+// text drawing finds it, and measured from its file with FreeType.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/device_context.h"
+#include "platform/text.h"
+
+namespace platform {
+
+class FontMetrics {
+ public:
+  // Falls back to fixed metrics (an em of 1, no file) when no font file can be read.
+  explicit FontMetrics(const LOGFONTW& description);
+  ~FontMetrics();
+  FontMetrics(const FontMetrics&) = delete;
+  FontMetrics& operator=(const FontMetrics&) = delete;
+
+  // Pixels per em: the character height itself, or the cell height scaled by
+  // the font's em over its ascent plus descent, rounded as the rasteriser does.
+  int EmPixels() const { return em_; }
+  // Ascent plus descent in pixels.
+  int CellHeight() const;
+  // Each character advances by its own advance rounded to whole pixels.
+  SIZE Extent(std::u16string_view text) const;
+
+  const std::string& File() const { return file_; }
+
+ private:
+  struct Face;
+  std::unique_ptr<Face> face_;
+  std::string file_;
+  int em_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#include "platform/window/wx_device_context.h"
+
+#include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+#include "platform/font_metrics.h"
+#include "platform/text_line.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint8_t kDefaultCharset = 1;
+
+wxString ToWx(std::u16string_view text) { return wxString::FromUTF8(ToUtf8(text)); }
+
+Text FromWx(const wxString& text) { return FromUtf8(text.utf8_string()); }
+
+// A font whose em is the character height, or, for a cell height, the em of
+// the font fontconfig picks for the face. wx's own pixel sizes fit the whole
+// line into the height instead, so the em goes in as points at the DC's resolution.
+wxFont MakeFont(const LOGFONTW& d, int dc_dpi) {
+  const int em = d.lfHeight < 0 ? -d.lfHeight : FontMetrics(d).EmPixels();
+  return wxFont(wxFontInfo(std::max(em, 1) * 72.0 / (dc_dpi > 0 ? dc_dpi : 96))
+                    .FaceName(ToWx(FaceName(d)))
+                    .Weight(d.lfWeight ? d.lfWeight : wxFONTWEIGHT_NORMAL)
+                    .Italic(d.lfItalic != 0)
+                    .Underlined(d.lfUnderline != 0)
+                    .Strikethrough(d.lfStrikeOut != 0));
+}
+
+LOGFONTW Describe(const wxFont& font, int dpi) {
+  LOGFONTW d{};
+  d.lfHeight = -MulDiv(font.IsOk() ? font.GetPointSize() : 8, dpi, 72);
+  d.lfWeight = font.IsOk() ? font.GetNumericWeight() : 400;
+  d.lfItalic = font.IsOk() && font.GetStyle() != wxFONTSTYLE_NORMAL;
+  d.lfCharSet = kDefaultCharset;
+  SetFaceName(d, FromWx(font.IsOk() ? font.GetFaceName() : wxString()).c_str());
+  return d;
+}
+
+COLORREF ToColorRef(const wxColour& colour) {
+  return colour.IsOk() ? RGB(colour.Red(), colour.Green(), colour.Blue()) : RGB(0, 0, 0);
+}
+
+}  // namespace
+
+struct WxDeviceContext::WxFont : FontObject {
+  WxFont(const LOGFONTW& d, wxFont made) : FontObject{d}, font(std::move(made)) {}
+  wxFont font;
+};
+
+WxDeviceContext::WxDeviceContext(wxDC& dc, int dpi)
+    : dc_(dc),
+      dpi_(dpi),
+      text_color_(ToColorRef(dc.GetTextForeground())),
+      bk_mode_(dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT ? TRANSPARENT : OPAQUE) {
+  fonts_.push_back(std::make_unique<WxFont>(Describe(dc.GetFont(), dpi), dc.GetFont()));
+  selected_ = fonts_.front().get();
+}
+
+WxDeviceContext::~WxDeviceContext() = default;
+
+LOGFONTW WxDeviceContext::GetStockGuiFont() { return Describe(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), dpi_); }
+
+int WxDeviceContext::GetDeviceCaps(int index) { return index == LOGPIXELSY ? dpi_ : 0; }
+
+HFONT WxDeviceContext::CreateFontIndirect(const LOGFONTW& description) {
+  fonts_.push_back(std::make_unique<WxFont>(description, MakeFont(description, dc_.GetPPI().y)));
+  return fonts_.back().get();
+}
+
+HFONT WxDeviceContext::SelectObject(HFONT font) {
+  WxFont* own = Own(font);
+  if (!own) return nullptr;
+  HFONT previous = selected_;
+  selected_ = own;
+  dc_.SetFont(own->font);
+  return previous;
+}
+
+bool WxDeviceContext::DeleteObject(HFONT font) {
+  WxFont* own = Own(font);
+  if (!own || font == selected_ || own == fonts_.front().get()) return false;
+  fonts_.erase(std::find_if(fonts_.begin(), fonts_.end(), [&](const auto& f) { return f.get() == own; }));
+  return true;
+}
+
+COLORREF WxDeviceContext::SetTextColor(COLORREF color) {
+  const COLORREF previous = text_color_;
+  text_color_ = color & 0xFFFFFF;
+  dc_.SetTextForeground(wxColour(GetRValue(color), GetGValue(color), GetBValue(color)));
+  return previous;
+}
+
+int WxDeviceContext::SetBkMode(int mode) {
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  const int previous = bk_mode_;
+  bk_mode_ = mode;
+  dc_.SetBackgroundMode(mode == TRANSPARENT ? wxBRUSHSTYLE_TRANSPARENT : wxBRUSHSTYLE_SOLID);
+  return previous;
+}
+
+bool WxDeviceContext::GetTextExtentPoint32(const char16_t* text, int length, SIZE* size) {
+  if (!text || length < 0 || !size) return false;
+  *size = Measure(DrawnText(text, length));
+  return true;
+}
+
+int WxDeviceContext::DrawText(const char16_t* text, int length, const RECT* rect, unsigned format) {
+  if (!text || !rect) return 0;
+  TextLine line = LayOutLine(DrawnText(text, length), *rect, format, [this](std::u16string_view t) { return Measure(t); });
+  if (line.shown.empty()) return 0;
+  if (format & DT_NOCLIP) {
+    dc_.DrawText(ToWx(line.shown), line.x, line.y);
+    return line.extent.cy;
+  }
+  const int width = rect->right - rect->left;
+  const int height = rect->bottom - rect->top;
+  if (width <= 0 || height <= 0) return line.extent.cy;  // clipped away whole
+  wxDCClipper clip(dc_, wxRect(rect->left, rect->top, width, height));
+  dc_.DrawText(ToWx(line.shown), line.x, line.y);
+  return line.extent.cy;
+}
+
+WxDeviceContext::WxFont* WxDeviceContext::Own(HFONT font) const {
+  for (const auto& own : fonts_) {
+    if (own.get() == font) return own.get();
+  }
+  return nullptr;
+}
+
+SIZE WxDeviceContext::Measure(std::u16string_view text) const {
+  wxCoord width = 0, height = 0;
+  dc_.GetTextExtent(ToWx(text), &width, &height);
+  return {width, height};
+}
+
+}  // namespace platform
