@@ -13,6 +13,7 @@
 #include "host/host_session.h"
 #include "host/demo_site.h"
 #include "host/design_command.h"
+#include "host/edit_command.h"
 #include "host/preview_command.h"
 #include "host/property_assignment.h"
 #include "host/record_fields.h"
@@ -36,6 +37,7 @@ constexpr const char* kUsage =
     "  demo [--port N] [--dir DIR]        publish the demo project and serve it\n"
     "  preview PROJECT OUT.png [--dpi N]  the page as the designer shows it, as PNG\n"
     "  design PROJECT                     open the designer window on the project\n"
+    "  edit PROJECT ELEMENT               the button's settings dialog; OK saves the project\n"
     "Names are the saved properties (LikesText, IconColor, FontSize, ...) and Bounds=LEFT,TOP,RIGHT,BOTTOM.\n";
 
 struct UsageError : std::runtime_error {
@@ -81,7 +83,7 @@ class Commands {
         {"remove", &Commands::Remove}, {"set", &Commands::Set},       {"show", &Commands::Show},
         {"record", &Commands::RecordHex}, {"css", &Commands::Css},       {"head", &Commands::Head},
         {"html", &Commands::Html},     {"publish", &Commands::Publish}, {"demo", &Commands::Demo},
-        {"preview", &Commands::Preview}, {"design", &Commands::Design},
+        {"preview", &Commands::Preview}, {"design", &Commands::Design}, {"edit", &Commands::Edit},
     };
     auto command = kCommands.find(words_.empty() ? std::string() : words_[0]);
     if (command == kCommands.end()) throw UsageError(words_.empty() ? "no command" : "unknown command " + words_[0]);
@@ -230,6 +232,7 @@ class Commands {
 
   void Preview() { RunPreviewCommand(session_, Assignments(1)); }
   void Design() { RunDesignCommand(session_, Assignments(1)); }
+  void Edit() { RunEditCommand(session_, Assignments(1)); }
 
   static bool ParsePort(const std::string& text, int& port) {
     char end = 0;
