@@ -1,50 +1,17 @@
 // A button that shows a colour as a swatch with a drop-down arrow and lets
 // the user choose another from the palette popup. It tells its parent what
-// happened through the five colour messages below.
+// happened through the five colour messages (colorpicker/color_messages.h).
 #pragma once
 
 #include <wx/control.h>
-#include <wx/event.h>
 
 #include <memory>
 
-#include "platform/window/color_ref.h"
+#include "colorpicker/color_messages.h"
 
 namespace colorpicker {
 
-using platform::COLORREF;
-
 class CThemeLibrary;
-
-// The private window messages of the picker (WM_USER + 1001 to 1005). Each
-// travels as a wxCommandEvent of its own type (below): wParam, the colour, in
-// GetExtraLong(); lParam, the picker's control id towards the parent and 0
-// from the popup, in GetInt(). All are delivered synchronously.
-enum ColorMessage : int {
-  WMU_COLOR_TRACK = 2025,     // the browsed colour changed
-  WMU_COLOR_DROPDOWN = 2026,  // the popup was opened (picker's colour)
-  WMU_COLOR_CLOSEUP = 2027,   // the popup closed, before SELECT or CANCEL
-  WMU_COLOR_SELECT = 2028,    // a colour was chosen
-  WMU_COLOR_CANCEL = 2029,    // the choice was cancelled (starting colour)
-};
-
-wxDECLARE_EVENT(EVT_WMU_COLOR_TRACK, wxCommandEvent);
-wxDECLARE_EVENT(EVT_WMU_COLOR_DROPDOWN, wxCommandEvent);
-wxDECLARE_EVENT(EVT_WMU_COLOR_CLOSEUP, wxCommandEvent);
-wxDECLARE_EVENT(EVT_WMU_COLOR_SELECT, wxCommandEvent);
-wxDECLARE_EVENT(EVT_WMU_COLOR_CANCEL, wxCommandEvent);
-
-// The event type that carries a message, and back; 0 / wxEVT_NULL for others.
-wxEventType ColorMessageEventType(ColorMessage message);
-int ColorMessageOf(wxEventType type);
-
-inline COLORREF ColorMessageWParam(const wxCommandEvent& event) {
-  return static_cast<COLORREF>(event.GetExtraLong());
-}
-inline int ColorMessageLParam(const wxCommandEvent& event) { return event.GetInt(); }
-
-// Sends message (wParam, lParam) to target and returns once it is handled.
-void SendColorMessage(wxWindow* target, ColorMessage message, COLORREF wparam, int lparam);
 
 class CColorPicker : public wxControl {
  public:
@@ -75,9 +42,14 @@ class CColorPicker : public wxControl {
 
  private:
   void SizeToMetrics();
+  void PlaceArrow();
+  // Draws the button in state, a set of the ODS_ flags of color_picker.cpp.
+  void DrawItem(wxDC& dc, unsigned state);
   void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
   void OnLeftDown(wxMouseEvent& event);
   void OnLeftUp(wxMouseEvent& event);
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
   void OnKeyDown(wxKeyEvent& event);
   void OnFocusChange(wxFocusEvent& event);
   void OnPopupTrack(wxCommandEvent& event);

@@ -1,0 +1,19 @@
+// Colour references and the desktop theme's colours as wx draws with them.
+#pragma once
+
+#include <wx/colour.h>
+
+#include "platform/window/color_ref.h"
+#include "platform/window/system_colors.h"
+
+namespace platform {
+
+inline wxColour ToWxColour(COLORREF color) {
+  return wxColour(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+inline COLORREF FromWxColour(const wxColour& colour) {
+  return RGB(colour.Red(), colour.Green(), colour.Blue());
+}
+inline wxColour SysColour(SysColor which) { return ToWxColour(GetSysColor(which)); }
+
+}  // namespace platform
