@@ -2,6 +2,8 @@
 // the keyboard deliver them; then the saved project file is read back.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
 
 #include "host/designer_frame.h"
 #include "host/page_canvas.h"
@@ -10,6 +12,21 @@
 
 namespace host {
 namespace {
+
+// Answers every modal dialog with Cancel, unseen, keeping their titles.
+class CancelDialogs : public wxModalDialogHook {
+ public:
+  CancelDialogs() { Register(); }
+  ~CancelDialogs() override { Unregister(); }
+  std::vector<std::string> titles;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    titles.push_back(dialog->GetTitle().utf8_string());
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog*) override {}
+};
 
 class Designer : public HostCommands {
  protected:
@@ -104,10 +121,12 @@ TEST_F(Designer, AddsMovesResizesDeletesAndSaves) {
   EXPECT_EQ(Edges(saved.buttons[1].bounds), (std::vector<int>{20, 140, 220, 180}));
 }
 
-TEST_F(Designer, ADoubleClickThatChangesNothingLeavesTheProjectSaved) {
+TEST_F(Designer, ADoubleClickOpensTheSettingsAndCancelLeavesTheProjectSaved) {
   Command(wxEVT_TOOL, DesignerFrame::kAddButton);
   Command(wxEVT_MENU, wxID_SAVE);
+  CancelDialogs user;
   Mouse(wxEVT_LEFT_DCLICK, 100, 40, true);
+  EXPECT_EQ(user.titles, std::vector<std::string>{"Adorio"});
   EXPECT_EQ(frame_->Canvas()->Selection(), std::optional<std::size_t>(0));
   EXPECT_FALSE(frame_->Document().Modified());
   // Unmodified, so closing asks nothing.

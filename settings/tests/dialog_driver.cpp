@@ -34,13 +34,15 @@ int DialogDriver::Enter(wxDialog* dialog) {
     messages_.push_back(message->GetMessage().utf8_string());
     return wxID_OK;
   }
-  if (!started_) {
-    started_ = true;
-    dialog->CallAfter([this, dialog] {
-      Settle();
-      user_(*dialog);
-    });
+  if (started_) {
+    messages_.push_back(dialog->GetTitle().utf8_string());
+    return wxID_CANCEL;
   }
+  started_ = true;
+  dialog->CallAfter([this, dialog] {
+    Settle();
+    user_(*dialog);
+  });
   return wxID_NONE;
 }
 
@@ -86,9 +88,21 @@ void TypeInto(wxTextCtrl& field, const std::string& text) {
 
 void PressKey(wxWindow& target, int key_code) {
   target.SetFocus();
+  PressKey(key_code);
+}
+
+void PressKey(int key_code) {
   Settle();
   wxUIActionSimulator user;
   user.Char(key_code);
+  Settle();
+}
+
+void SendKey(wxWindow& target, int key_code) {
+  wxKeyEvent event(wxEVT_KEY_DOWN);
+  event.m_keyCode = key_code;
+  event.SetEventObject(&target);
+  target.ProcessWindowEvent(event);
   Settle();
 }
 

@@ -19,8 +19,8 @@ namespace settings::tests {
 void RegisterFont(const std::filesystem::path& file);
 
 // While it lives, the first dialog shown that is not a message box runs
-// `user` once it is on the screen; message boxes are answered with OK
-// unseen, and their texts kept.
+// `user` once it is on the screen. Message boxes are answered with OK and
+// any later dialog with Cancel, unseen; their texts are kept.
 class DialogDriver : public wxModalDialogHook {
  public:
   explicit DialogDriver(std::function<void(wxDialog&)> user);
@@ -49,6 +49,10 @@ void Choose(wxOwnerDrawnComboBox& list, int index);
 // Real key presses through the X server: selects the field's text and types over it.
 void TypeInto(wxTextCtrl& field, const std::string& text);
 void PressKey(wxWindow& target, int key_code);
+// A key press to whichever window has the keyboard (a popup holding it, say).
+void PressKey(int key_code);
+// A key as the window's own key event.
+void SendKey(wxWindow& target, int key_code);
 // A real click at a point of the window.
 void Click(wxWindow& target, const wxPoint& at);
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "colorpicker/color_popup.h"
 #include "extension/pagewright_extension.h"
 #include "platform/window/window.h"
 #include "settings/icon_combobox.h"
@@ -62,6 +63,14 @@ class Sheet {
 
   wxDialog& dialog_;
 };
+
+// The palette a colour button has open: a popup window of its own.
+wxWindow& OpenPopup(wxWindow& colour_button) {
+  for (wxWindow* child : colour_button.GetChildren()) {
+    if (dynamic_cast<colorpicker::CColorPopup*>(child) && child->IsShown()) return *child;
+  }
+  throw std::logic_error("the colour button has no palette open");
+}
 
 class SettingsSheetTest : public testing::Test {
  protected:
@@ -271,6 +280,25 @@ TEST_F(SettingsSheetTest, ABadNumberStillLetsTheLibraryChange) {
     sheet.Cancel();
   });
   EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(SettingsSheetTest, TheColourButtonsChooseFromThePaletteByKeys) {
+  Edit([](const Sheet& sheet) {
+    wxWindow& text_colour = *sheet.Dialog().FindWindow(IDC_TEXT_COLOR);
+    SendKey(text_colour, WXK_SPACE);
+    wxWindow& palette = OpenPopup(text_colour);
+    // From no cell the arrows go to "More Colors...", from there to the first cell.
+    for (int step = 0; step < 3; ++step) SendKey(palette, WXK_RIGHT);
+    SavePicture(sheet.Dialog().GetScreenRect().Union(palette.GetScreenRect()),
+                ADORIO_SCREENSHOT_DIR "/settings-colour-popup.png");
+    SendKey(palette, WXK_RETURN);
+    wxWindow& hover_colour = *sheet.Dialog().FindWindow(IDC_HOVER_COLOR);
+    SendKey(hover_colour, WXK_SPACE);
+    SendKey(OpenPopup(hover_colour), WXK_ESCAPE);
+    sheet.Ok();
+  });
+  EXPECT_EQ(button_.TextColor, platform::RGB(0x19, 0x19, 0x70)) << "Midnight Blue, right of Black";
+  EXPECT_EQ(button_.IconHoverColor, 0x0000FFu) << "Escape keeps the colour";
 }
 
 TEST_F(SettingsSheetTest, WithoutAFontLibraryFolderTheLibraryListIsDisabled) {
