@@ -21,10 +21,9 @@ bool IsSelected(int flags) { return (flags & wxODCB_PAINTING_SELECTED) != 0; }
 
 int IconFontHeight(int dpi_y) { return (12 * dpi_y + 36) / 72; }
 
-void DrawLineInBox(wxDC& dc, const wxString& text, const wxRect& box) {
+void DrawLineInBox(wxDC& dc, const wxString& text, const wxRect& box, int line_height) {
   wxDCClipper clip(dc, box);
-  const wxSize extent = dc.GetTextExtent(text);
-  dc.DrawText(text, box.x, box.y + (box.height - extent.y) / 2);
+  dc.DrawText(text, box.x, box.y + (box.height - line_height) / 2);
 }
 
 CIconComboBox::CIconComboBox(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
@@ -63,12 +62,22 @@ void CIconComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int) cons
   if (item > 0 && glyphs_) {
     const wxFont list_font = dc.GetFont();
     const int dpi_y = dc.GetPPI().y;
-    dc.SetFont(IconFont(IconFontHeight(dpi_y), dpi_y));
+    const wxFont& icon_font = IconFont(IconFontHeight(dpi_y), dpi_y);
+    dc.SetFont(icon_font);
     const wxRect glyph_box(rect.x + layout.glyph_left, rect.y, layout.glyph_width, rect.height);
-    DrawLineInBox(dc, ToWx(glyphs_->Glyph(FromWx(name))), glyph_box);
+    DrawLineInBox(dc, ToWx(glyphs_->Glyph(FromWx(name))), glyph_box, LineHeight(dc, icon_font));
     dc.SetFont(list_font);
   }
-  DrawLineInBox(dc, name, wxRect(rect.x + layout.name_left, rect.y, rect.width, rect.height));
+  DrawLineInBox(dc, name, wxRect(rect.x + layout.name_left, rect.y, rect.width, rect.height),
+                LineHeight(dc, dc.GetFont()));
+}
+
+int CIconComboBox::LineHeight(wxDC& dc, const wxFont& font) const {
+  for (const auto& [measured, height] : line_heights_) {
+    if (measured == font) return height;
+  }
+  line_heights_.emplace_back(font, dc.GetCharHeight());
+  return line_heights_.back().second;
 }
 
 const wxFont& CIconComboBox::IconFont(int height, int dpi_y) const {

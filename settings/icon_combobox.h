@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "settings/library_glyphs.h"
 
@@ -33,20 +35,23 @@ class CIconComboBox : public wxOwnerDrawnComboBox {
 
  private:
   const wxFont& IconFont(int height, int dpi_y) const;
+  int LineHeight(wxDC& dc, const wxFont& font) const;
 
   std::map<platform::Text, std::unique_ptr<LibraryGlyphs>> libraries_;
   const LibraryGlyphs* glyphs_ = nullptr;
   mutable wxFont icon_font_;
   mutable platform::Text icon_font_family_;
   mutable int icon_font_height_ = 0;
+  // Line heights of the fonts drawn with, measured once each.
+  mutable std::vector<std::pair<wxFont, int>> line_heights_;
 };
 
 // The character height of the icon font in pixels: 12 points at the drawing
 // surface's vertical resolution.
 int IconFontHeight(int dpi_y);
 
-// Draws `text` on one line, vertically centred in `box` and clipped to it,
-// from the box's left edge.
-void DrawLineInBox(wxDC& dc, const wxString& text, const wxRect& box);
+// Draws `text` on one line of the dc's font, `line_height` high, vertically
+// centred in `box` and clipped to it, from the box's left edge.
+void DrawLineInBox(wxDC& dc, const wxString& text, const wxRect& box, int line_height);
 
 }  // namespace settings
