@@ -18,6 +18,7 @@ class CDataExchange;
 class CFontCombobox;
 class CIconComboBox;
 class CUpDownControl;
+struct TemplateControl;
 
 class CSettingsPage : public wxPanel, public SettingsValues {
  public:
@@ -41,7 +42,7 @@ class CSettingsPage : public wxPanel, public SettingsValues {
   wxWindow* FirstControl() const;
 
  private:
-  wxWindow* MakeControl(const struct TemplateControl& row, const wxRect& place);
+  wxWindow* MakeControl(const TemplateControl& row, const wxRect& place);
   bool Exchange(bool save_and_validate);
   void FillSizeList();
   void FillLibraryList(const platform::Text& selected_library);
