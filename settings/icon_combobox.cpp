@@ -1,6 +1,7 @@
 #include "settings/icon_combobox.h"
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 
 #include "platform/window/screen_metrics.h"
 #include "platform/window/system_colors.h"
@@ -22,8 +23,18 @@ bool IsSelected(int flags) { return (flags & wxODCB_PAINTING_SELECTED) != 0; }
 int IconFontHeight(int dpi_y) { return (12 * dpi_y + 36) / 72; }
 
 void DrawLineInBox(wxDC& dc, const wxString& text, const wxRect& box, int line_height) {
+  const int top = box.y + (box.height - line_height) / 2;
+  if (wxGraphicsContext* context = dc.GetGraphicsContext()) {
+    // Straight onto the surface, with the font and colour the DC set there:
+    // the DC itself would lay the text out a second time to track its bounds.
+    context->PushState();
+    context->Clip(box.x, box.y, box.width, box.height);
+    context->DrawText(text, box.x, top);
+    context->PopState();
+    return;
+  }
   wxDCClipper clip(dc, box);
-  dc.DrawText(text, box.x, box.y + (box.height - line_height) / 2);
+  dc.DrawText(text, box.x, top);
 }
 
 CIconComboBox::CIconComboBox(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
