@@ -15,7 +15,7 @@ wxDEFINE_EVENT(EVT_WMU_COLOR_CANCEL, wxCommandEvent);
 
 namespace {
 
-std::array<std::pair<ColorMessage, wxEventType>, 5> MessageTypes() {
+std::array<std::pair<ColorMessage, wxEventTypeTag<wxCommandEvent>>, 5> MessageTypes() {
   return {{
       {WMU_COLOR_TRACK, EVT_WMU_COLOR_TRACK},
       {WMU_COLOR_DROPDOWN, EVT_WMU_COLOR_DROPDOWN},
@@ -27,10 +27,10 @@ std::array<std::pair<ColorMessage, wxEventType>, 5> MessageTypes() {
 
 }  // namespace
 
-wxEventType ColorMessageEventType(ColorMessage message) {
+wxEventTypeTag<wxCommandEvent> ColorMessageEventType(ColorMessage message) {
   for (const auto& [known, type] : MessageTypes())
     if (known == message) return type;
-  return wxEVT_NULL;
+  return wxEventTypeTag<wxCommandEvent>(wxEVT_NULL);
 }
 
 int ColorMessageOf(wxEventType type) {

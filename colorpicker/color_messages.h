@@ -26,8 +26,9 @@ wxDECLARE_EVENT(EVT_WMU_COLOR_CLOSEUP, wxCommandEvent);
 wxDECLARE_EVENT(EVT_WMU_COLOR_SELECT, wxCommandEvent);
 wxDECLARE_EVENT(EVT_WMU_COLOR_CANCEL, wxCommandEvent);
 
-// The event type that carries a message, and back; wxEVT_NULL / 0 for others.
-wxEventType ColorMessageEventType(ColorMessage message);
+// The event type that carries a message (ready for Bind), and back; 0 for
+// other event types.
+wxEventTypeTag<wxCommandEvent> ColorMessageEventType(ColorMessage message);
 int ColorMessageOf(wxEventType type);
 
 inline COLORREF ColorMessageWParam(const wxCommandEvent& event) {

@@ -6,6 +6,7 @@
 #include <wx/toplevel.h>
 
 #include "colorpicker/named_colors.h"
+#include "platform/window/app_focus.h"
 #include "platform/window/input_capture.h"
 #include "platform/window/message_font.h"
 #include "platform/window/screen_metrics.h"
@@ -18,8 +19,8 @@ using platform::SysColor;
 using platform::SysColour;
 
 // The hot and the chosen position: a pale yellow field in an orange frame.
-const wxColour kMarkFill(252, 241, 194);
-const wxColour kMarkFrame(242, 149, 54);
+constexpr COLORREF kMarkFill = platform::RGB(252, 241, 194);
+constexpr COLORREF kMarkFrame = platform::RGB(242, 149, 54);
 
 struct KeyMove {
   int key_code;
@@ -59,7 +60,9 @@ CColorPopup::CColorPopup(COLORREF initial, wxWindow* owner, const wxString& cust
   Bind(wxEVT_PAINT, &CColorPopup::OnPaint, this);
   Bind(wxEVT_MOTION, &CColorPopup::OnMotion, this);
   Bind(wxEVT_LEFT_UP, &CColorPopup::OnLeftUp, this);
-  Bind(wxEVT_CHAR_HOOK, &CColorPopup::OnCharHook, this);
+  // Keys arrive as a hook first, which would travel on to the dialog below
+  // (Escape or Enter would end it); the popup takes them there.
+  Bind(wxEVT_CHAR_HOOK, &CColorPopup::OnKeyDown, this);
   Bind(wxEVT_KEY_DOWN, &CColorPopup::OnKeyDown, this);
   Bind(wxEVT_KILL_FOCUS, &CColorPopup::OnKillFocus, this);
   wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CColorPopup::OnActivateApp, this);
@@ -67,7 +70,7 @@ CColorPopup::CColorPopup(COLORREF initial, wxWindow* owner, const wxString& cust
 
 CColorPopup::~CColorPopup() {
   wxTheApp->Unbind(wxEVT_ACTIVATE_APP, &CColorPopup::OnActivateApp, this);
-  if (platform::GetCapture() == this) platform::ReleaseCapture();
+  platform::ReleaseCaptureOf(this);
 }
 
 void CColorPopup::LayOut(const wxPoint& top_left) {
@@ -102,8 +105,8 @@ void CColorPopup::DrawCell(wxDC& dc, int index) const {
   const wxDCBrushChanger keep_brush(dc, *wxTRANSPARENT_BRUSH);
   const wxRect cell = CellRect(index, metrics_);
   const bool marked = IsMarked(index);
-  dc.SetPen(marked ? wxPen(kMarkFrame) : *wxTRANSPARENT_PEN);
-  dc.SetBrush(wxBrush(marked ? kMarkFill : SysColour(SysColor::Window)));
+  dc.SetPen(marked ? wxPen(platform::ToWxColour(kMarkFrame)) : *wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(marked ? platform::ToWxColour(kMarkFill) : SysColour(SysColor::Window)));
   dc.DrawRectangle(cell);
   dc.SetPen(wxPen(SysColour(SysColor::ButtonShadow)));
   dc.SetBrush(wxBrush(platform::ToWxColour(NamedColors[index].color)));
@@ -130,8 +133,8 @@ void CColorPopup::DrawCustomBox(wxDC& dc) const {
 
   r.Deflate(1);
   const bool marked = IsMarked(kCustomBox);
-  dc.SetPen(marked ? wxPen(kMarkFrame) : *wxTRANSPARENT_PEN);
-  dc.SetBrush(wxBrush(marked ? kMarkFill : SysColour(SysColor::Window)));
+  dc.SetPen(marked ? wxPen(platform::ToWxColour(kMarkFrame)) : *wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(marked ? platform::ToWxColour(kMarkFill) : SysColour(SysColor::Window)));
   dc.DrawRectangle(r);
   dc.SetFont(GetFont());
   dc.DrawLabel(custom_text_, r, wxALIGN_CENTER);
@@ -183,14 +186,9 @@ void CColorPopup::OnLeftUp(wxMouseEvent& event) {
     Cancel();
 }
 
-void CColorPopup::OnCharHook(wxKeyEvent& event) {
-  // Keys are the popup's alone: the dialog below must not take Escape or
-  // Enter for its own buttons.
-  event.DoAllowNextEvent();
-}
-
 void CColorPopup::OnKeyDown(wxKeyEvent& event) {
-  if (closed_) return event.Skip();
+  if (event.GetEventType() == wxEVT_KEY_DOWN) event.Skip();
+  if (closed_) return;
   switch (event.GetKeyCode()) {
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
@@ -201,17 +199,19 @@ void CColorPopup::OnKeyDown(wxKeyEvent& event) {
   }
   for (const KeyMove& move : kArrowKeys)
     if (move.key_code == event.GetKeyCode()) ChangeHot(NextPosition(hot_, move.key));
-  event.Skip();
 }
 
 void CColorPopup::OnKillFocus(wxFocusEvent& event) {
   event.Skip();
-  if (platform::GetCapture() == this) platform::ReleaseCapture();
+  platform::ReleaseCaptureOf(this);
 }
 
 void CColorPopup::OnActivateApp(wxActivateEvent& event) {
   event.Skip();
-  if (!event.GetActive() && !closed_) Cancel();
+  // wx does not count the desktop's colour dialog among our windows and
+  // reports its taking the focus as a switch to another application.
+  const bool dialog_has_focus = dialog_open_ && platform::ApplicationHasFocus();
+  if (!event.GetActive() && !closed_ && !dialog_has_focus) Cancel();
 }
 
 void CColorPopup::EndWithChoice() {
@@ -225,6 +225,9 @@ void CColorPopup::EndWithChoice() {
     data.SetChooseFull(true);
     data.SetColour(platform::ToWxColour(initial_));
     wxColourDialog dialog(wxGetTopLevelParent(owner_), &data);
+    // wx has no word of the desktop's dialog losing the focus to another
+    // program; the switch cancels at once all the same.
+    const platform::FocusLossWatch switching(&dialog, [this] { Cancel(); });
     if (dialog.ShowModal() == wxID_OK)
       result_ = platform::FromWxColour(dialog.GetColourData().GetColour());
     else
@@ -245,7 +248,7 @@ void CColorPopup::Cancel() {
 
 void CColorPopup::CloseWindow() {
   closed_ = true;
-  if (platform::GetCapture() == this) platform::ReleaseCapture();
+  platform::ReleaseCaptureOf(this);
   Hide();
   wxTheApp->ScheduleForDestruction(this);
 }

@@ -41,7 +41,6 @@ class CColorPopup : public wxPopupWindow {
   void OnPaint(wxPaintEvent& event);
   void OnMotion(wxMouseEvent& event);
   void OnLeftUp(wxMouseEvent& event);
-  void OnCharHook(wxKeyEvent& event);
   void OnKeyDown(wxKeyEvent& event);
   void OnKillFocus(wxFocusEvent& event);
   void OnActivateApp(wxActivateEvent& event);

@@ -6,9 +6,13 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef Status
+#undef None
+#undef Bool
 
 #include <ostream>
 #include <vector>
@@ -92,16 +96,58 @@ inline void SendMouse(wxWindow* target, wxEventType type, const wxPoint& client)
   target->ProcessWindowEvent(event);
 }
 
+// Another program's window takes the focus, as when the user switches to it.
+class OtherApplication {
+ public:
+  OtherApplication() : display_(XOpenDisplay(nullptr)) {
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 700, 600, 200, 100, 0, 0, 0);
+    XMapRaised(display_, window_);
+    XSync(display_, False);
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    XSync(display_, False);
+  }
+  ~OtherApplication() {
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+  }
+
+ private:
+  Display* display_;
+  Window window_;
+};
+
+// Pumps events until done() holds or a second has passed.
+template <typename Done>
+bool PumpUntil(Done done) {
+  const wxLongLong deadline = wxGetLocalTimeMillis() + 1000;
+  while (!done() && wxGetLocalTimeMillis() < deadline) {
+    Pump();
+    wxMilliSleep(10);
+  }
+  return done();
+}
+
+// What the X server shows in a screen area now. (wx's screen context on
+// GTK 3 hands back an older picture.)
+inline wxImage CaptureScreen(const wxRect& area) {
+  Display* display = XOpenDisplay(nullptr);
+  XImage* shot = XGetImage(display, DefaultRootWindow(display), area.x, area.y, area.width, area.height, AllPlanes,
+                           ZPixmap);
+  wxImage image(area.width, area.height);
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x) {
+      const unsigned long pixel = XGetPixel(shot, x, y);
+      image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+  XDestroyImage(shot);
+  XCloseDisplay(display);
+  return image;
+}
+
 // The colour on the screen at a window's client point.
 inline wxColour ScreenPixel(wxWindow* window, const wxPoint& client) {
-  const wxPoint at = window->ClientToScreen(client);
-  wxBitmap pixel(1, 1);
-  wxMemoryDC memory(pixel);
-  wxScreenDC screen;
-  memory.Blit(0, 0, 1, 1, &screen, at.x, at.y);
-  memory.SelectObject(wxNullBitmap);
-  const wxImage image = pixel.ConvertToImage();
-  return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+  const wxImage pixel = CaptureScreen(wxRect(window->ClientToScreen(client), wxSize(1, 1)));
+  return wxColour(pixel.GetRed(0, 0), pixel.GetGreen(0, 0), pixel.GetBlue(0, 0));
 }
 
 }  // namespace colorpicker

@@ -18,7 +18,8 @@ GdkSeat* DefaultSeat() { return gdk_display_get_default_seat(gdk_display_get_def
 // latter lets events through while a modal dialog holds the application.
 bool Grab(wxWindow* window) {
   GdkWindow* drawing = window->GTKGetDrawingWindow();
-  if (!drawing) return false;
+  // Until the desktop has mapped the window there is nothing to grab with.
+  if (!drawing || !gdk_window_is_viewable(drawing)) return false;
   gtk_widget_set_can_focus(window->m_wxwindow, TRUE);
   gtk_widget_grab_focus(window->m_wxwindow);
   gtk_grab_add(window->m_widget);
@@ -44,6 +45,10 @@ void ReleaseCapture() {
   Holder() = nullptr;
   gdk_seat_ungrab(DefaultSeat());
   gtk_grab_remove(holder->m_widget);
+}
+
+void ReleaseCaptureOf(wxWindow* window) {
+  if (window && Holder() == window) ReleaseCapture();
 }
 
 wxWindow* GetCapture() {
