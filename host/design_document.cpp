@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/site_publisher.h"
+#include "platform/device_context.h"
 
 namespace host {
 
@@ -61,8 +62,8 @@ void DesignDocument::SetBounds(std::size_t index, const platform::RECT& bounds) 
   int width = 0, height = 0;
   MinimumSize(index, width, height);
   platform::RECT fitted = bounds;
-  fitted.right = std::max(fitted.right, fitted.left + width);
-  fitted.bottom = std::max(fitted.bottom, fitted.top + height);
+  fitted.right = std::max(fitted.right, platform::Saturated(std::int64_t{fitted.left} + width));
+  fitted.bottom = std::max(fitted.bottom, platform::Saturated(std::int64_t{fitted.top} + height));
   Button& button = buttons_[index];
   const platform::RECT& old = button.placed.bounds;
   if (old.left == fitted.left && old.top == fitted.top && old.right == fitted.right && old.bottom == fitted.bottom) {

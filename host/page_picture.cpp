@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/device_context.h"
 #include "platform/window/wx_device_context.h"
 
 namespace host {
 namespace {
 
 constexpr int kMargin = 20;
+// A picture beyond this is a damaged project rather than a page.
+constexpr int kLargestPicture = 20000;
 
 // A fresh file beside `path`, so that a failed write leaves the old picture whole.
 std::string TemporaryBeside(const std::string& path) {
@@ -38,8 +41,8 @@ platform::RECT PageExtent(const std::vector<platform::RECT>& bounds) {
     page.right = std::max({page.right, r.left, r.right});
     page.bottom = std::max({page.bottom, r.top, r.bottom});
   }
-  page.right += kMargin;
-  page.bottom += kMargin;
+  page.right = platform::Saturated(std::int64_t{page.right} + kMargin);
+  page.bottom = platform::Saturated(std::int64_t{page.bottom} + kMargin);
   return page;
 }
 
@@ -59,6 +62,10 @@ void WritePagePicture(const HostSession& session, const Project& project, const 
     buttons.emplace_back(button.bounds, objects.back().get());
   }
   const platform::RECT page = PageExtent(bounds);
+  if (page.right > kLargestPicture || page.bottom > kLargestPicture) {
+    throw std::runtime_error("the page is " + std::to_string(page.right) + " by " + std::to_string(page.bottom) +
+                             " pixels, more than a picture of " + std::to_string(kLargestPicture) + " can hold");
+  }
   wxBitmap bitmap(page.right, page.bottom, 24);
   {
     wxMemoryDC dc(bitmap);

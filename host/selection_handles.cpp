@@ -1,6 +1,9 @@
 #include "host/selection_handles.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "platform/device_context.h"
 
 namespace host {
 namespace {
@@ -43,16 +46,15 @@ Grip HitTest(const platform::RECT& bounds, int x, int y) {
 platform::RECT Dragged(const platform::RECT& start, Grip grip, int dx, int dy, int min_width, int min_height) {
   platform::RECT r = start;
   if (grip == Grip::kBody) {
-    r.left += dx;
-    r.right += dx;
-    r.top += dy;
-    r.bottom += dy;
+    platform::OffsetRect(&r, dx, dy);
     return r;
   }
-  if (MovesLeft(grip)) r.left = std::min(start.left + dx, start.right - min_width);
-  if (MovesRight(grip)) r.right = std::max(start.right + dx, start.left + min_width);
-  if (MovesTop(grip)) r.top = std::min(start.top + dy, start.bottom - min_height);
-  if (MovesBottom(grip)) r.bottom = std::max(start.bottom + dy, start.top + min_height);
+  // Saved rectangles may hold any number; edges stop at the ends of the range.
+  auto at = [](int edge, std::int64_t by) { return platform::Saturated(edge + by); };
+  if (MovesLeft(grip)) r.left = std::min(at(start.left, dx), at(start.right, -std::int64_t{min_width}));
+  if (MovesRight(grip)) r.right = std::max(at(start.right, dx), at(start.left, min_width));
+  if (MovesTop(grip)) r.top = std::min(at(start.top, dy), at(start.bottom, -std::int64_t{min_height}));
+  if (MovesBottom(grip)) r.bottom = std::max(at(start.bottom, dy), at(start.top, min_height));
   return r;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/device_context.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -21,16 +22,19 @@ int MulDiv(int number, int numerator, int denominator) {
   const std::int64_t product = static_cast<std::int64_t>(number) * numerator;
   const std::int64_t magnitude = (std::llabs(product) + std::llabs(denominator) / 2) / std::llabs(denominator);
   const std::int64_t result = (product < 0) != (denominator < 0) ? -magnitude : magnitude;
-  if (result > std::numeric_limits<int>::max() || result < std::numeric_limits<int>::min()) return -1;
-  return static_cast<int>(result);
+  return Saturated(result) == result ? static_cast<int>(result) : -1;
+}
+
+int Saturated(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool OffsetRect(RECT* rect, int dx, int dy) {
   if (!rect) return false;
-  rect->left += dx;
-  rect->right += dx;
-  rect->top += dy;
-  rect->bottom += dy;
+  rect->left = Saturated(std::int64_t{rect->left} + dx);
+  rect->right = Saturated(std::int64_t{rect->right} + dx);
+  rect->top = Saturated(std::int64_t{rect->top} + dy);
+  rect->bottom = Saturated(std::int64_t{rect->bottom} + dy);
   return true;
 }
 

@@ -53,11 +53,8 @@ constexpr int OPAQUE = 2;
 
 constexpr unsigned DT_LEFT = 0x0000;
 constexpr unsigned DT_CENTER = 0x0001;
-constexpr unsigned DT_RIGHT = 0x0002;
 constexpr unsigned DT_VCENTER = 0x0004;
-constexpr unsigned DT_BOTTOM = 0x0008;
 constexpr unsigned DT_SINGLELINE = 0x0020;
-constexpr unsigned DT_NOCLIP = 0x0100;
 constexpr unsigned DT_END_ELLIPSIS = 0x8000;
 
 struct DeviceContext {
@@ -79,15 +76,19 @@ struct DeviceContext {
 
   // Width and height of the first `length` characters in the selected font.
   virtual bool GetTextExtentPoint32(const char16_t* text, int length, SIZE* size) = 0;
-  // One line (DT_SINGLELINE), placed by DT_LEFT/DT_CENTER/DT_RIGHT and DT_VCENTER/DT_BOTTOM, cut with
-  // "..." under DT_END_ELLIPSIS and clipped to the rectangle unless DT_NOCLIP. A length of -1 draws up
-  // to the terminator. Returns the line's height, 0 when nothing was drawn.
+  // One line (DT_SINGLELINE) at the left or centred (DT_CENTER), at the top or centred vertically
+  // (DT_VCENTER), cut with "..." under DT_END_ELLIPSIS, clipped to the rectangle. A length of -1
+  // draws up to the terminator. Returns the line's height, 0 when there was no text.
   virtual int DrawText(const char16_t* text, int length, const RECT* rect, unsigned format) = 0;
 };
 
 // Multiplies, then divides, rounding half away from zero; -1 when the divisor is 0 or the result overflows.
 int MulDiv(int number, int numerator, int denominator);
 
+// Moves both edges of each axis; edges stop at the ends of the number range.
 bool OffsetRect(RECT* rect, int dx, int dy);
+
+// The value, or the end of the 32-bit range it lies beyond.
+int Saturated(std::int64_t value);
 
 }  // namespace platform

@@ -64,12 +64,10 @@ FontMetrics::FontMetrics(const LOGFONTW& description) : face_(std::make_unique<F
     if (face_->cell_units <= 0) face_->cell_units = face_->units_per_em;
   }
   const int height = description.lfHeight;
-  if (height < 0) {
-    em_ = -height;
-  } else {
-    const int cell = height > 0 ? height : kDefaultCellHeight;
-    em_ = static_cast<int>(std::lround(static_cast<double>(cell) * face_->units_per_em / face_->cell_units));
-  }
+  double em = height < 0 ? -static_cast<double>(height)
+                         : static_cast<double>(height > 0 ? height : kDefaultCellHeight) * face_->units_per_em /
+                               face_->cell_units;
+  em_ = static_cast<int>(std::lround(std::min<double>(em, kLargestEm)));
 }
 
 FontMetrics::~FontMetrics() = default;
@@ -79,7 +77,7 @@ int FontMetrics::CellHeight() const {
 }
 
 SIZE FontMetrics::Extent(std::u16string_view text) const {
-  SIZE size{0, CellHeight()};
+  std::int64_t width = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t code = text[i];
     if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
@@ -87,9 +85,9 @@ SIZE FontMetrics::Extent(std::u16string_view text) const {
     }
     FT_Fixed advance = face_->units_per_em / 2;
     if (face_->face) FT_Get_Advance(face_->face, FT_Get_Char_Index(face_->face, code), FT_LOAD_NO_SCALE, &advance);
-    size.cx += static_cast<int>(std::lround(static_cast<double>(advance) * em_ / face_->units_per_em));
+    width += std::lround(static_cast<double>(advance) * em_ / face_->units_per_em);
   }
-  return size;
+  return {Saturated(width), CellHeight()};
 }
 
 }  // namespace platform

@@ -12,6 +12,9 @@ namespace platform {
 
 class FontMetrics {
  public:
+  // Glyphs are rendered whole before they are clipped: an em beyond any screen stops here.
+  static constexpr int kLargestEm = 2048;
+
   // Falls back to fixed metrics (an em of 1, no file) when no font file can be read.
   explicit FontMetrics(const LOGFONTW& description);
   ~FontMetrics();

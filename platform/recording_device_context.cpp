@@ -27,15 +27,12 @@ std::string Rect(const RECT& r) {
 }
 
 std::string FormatNames(unsigned format) {
-  static constexpr std::array<std::pair<unsigned, const char*>, 6> kFlags{{
+  static constexpr std::array<std::pair<unsigned, const char*>, 3> kFlags{{
       {DT_CENTER, "DT_CENTER"},
-      {DT_RIGHT, "DT_RIGHT"},
       {DT_VCENTER, "DT_VCENTER"},
-      {DT_BOTTOM, "DT_BOTTOM"},
       {DT_SINGLELINE, "DT_SINGLELINE"},
-      {DT_NOCLIP, "DT_NOCLIP"},
   }};
-  std::string names = format & (DT_CENTER | DT_RIGHT) ? "" : "DT_LEFT";
+  std::string names = format & DT_CENTER ? "" : "DT_LEFT";
   unsigned named = 0;
   for (auto [flag, name] : kFlags) {
     if (!(format & flag)) continue;

@@ -20,21 +20,15 @@ Text EndEllipsis(std::u16string_view text, int width, const MeasureText& measure
 }  // namespace
 
 TextLine LayOutLine(std::u16string_view text, const RECT& rect, unsigned format, const MeasureText& measure) {
-  const int width = rect.right - rect.left;
+  const int width = Saturated(std::int64_t{rect.right} - rect.left);
   TextLine line{Text(text), rect.left, rect.top, measure(text)};
   if ((format & DT_END_ELLIPSIS) && line.extent.cx > width) {
     line.shown = EndEllipsis(text, width, measure);
     line.extent = measure(line.shown);
   }
-  if (format & DT_CENTER) {
-    line.x = rect.left + (width - line.extent.cx) / 2;
-  } else if (format & DT_RIGHT) {
-    line.x = rect.right - line.extent.cx;
-  }
+  if (format & DT_CENTER) line.x = Saturated(rect.left + (std::int64_t{width} - line.extent.cx) / 2);
   if (format & DT_VCENTER) {
-    line.y = rect.top + (rect.bottom - rect.top - line.extent.cy) / 2;
-  } else if (format & DT_BOTTOM) {
-    line.y = rect.bottom - line.extent.cy;
+    line.y = Saturated(rect.top + (std::int64_t{rect.bottom} - rect.top - line.extent.cy) / 2);
   }
   return line;
 }

@@ -1,5 +1,7 @@
 #include "preview/preview.h"
 
+#include <cstdint>
+
 #include "iconfont/catalogue.h"
 #include "iconfont/glyph_lookup.h"
 #include "preview/font_heights.h"
@@ -17,8 +19,12 @@ constexpr unsigned kLabelFormat =
     platform::DT_LEFT | platform::DT_VCENTER | platform::DT_SINGLELINE | platform::DT_END_ELLIPSIS;
 constexpr unsigned kIconFormat = platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE;
 
+using platform::Saturated;
+using Wide = std::int64_t;  // sums of saved numbers, which may be any 32-bit value
+
 RECT InsetBox(const RECT& bounds, int padding) {
-  return {bounds.left + padding, bounds.top + padding, bounds.right - padding, bounds.bottom - padding};
+  return {Saturated(Wide{bounds.left} + padding), Saturated(Wide{bounds.top} + padding),
+          Saturated(Wide{bounds.right} - padding), Saturated(Wide{bounds.bottom} - padding)};
 }
 
 HFONT CreateTextFont(HDC dc, const ButtonLook& look) {
@@ -50,15 +56,16 @@ void Align(HDC dc, RECT& box, const ButtonLook& look, const Text& label) {
   if (look.Alignment != 1 && look.Alignment != 2) return;
   const int label_width = TextWidth(dc, label);
   const int space_width = TextWidth(dc, u" ");
-  const int total = look.IconSize + 2 * space_width + label_width;
-  const int room = (box.right - box.left) - total;
-  platform::OffsetRect(&box, look.Alignment == 1 ? room / 2 : room, 0);
+  const Wide total = Wide{look.IconSize} + 2 * Wide{space_width} + label_width;
+  const Wide room = (Wide{box.right} - box.left) - total;
+  platform::OffsetRect(&box, Saturated(look.Alignment == 1 ? room / 2 : room), 0);
 }
 
-void DrawLabel(HDC dc, RECT& box, const ButtonLook& look, const Text& label) {
-  box.left += look.IconSize;
-  dc->DrawText(label.c_str(), -1, &box, kLabelFormat);
-  box.left -= look.IconSize;
+// The label starts IconSize right of the box's left edge.
+void DrawLabel(HDC dc, const RECT& box, const ButtonLook& look, const Text& label) {
+  RECT text_box = box;
+  text_box.left = Saturated(Wide{box.left} + look.IconSize);
+  dc->DrawText(label.c_str(), -1, &text_box, kLabelFormat);
 }
 
 Text GlyphText(const ButtonLook& look, GlyphSource& glyphs) {
@@ -73,9 +80,9 @@ void DrawIcon(HDC dc, const RECT& box, const ButtonLook& look, GlyphSource& glyp
   HFONT icon_font = CreateIconFont(dc, look, glyphs);
   RECT square;
   square.left = box.left;
-  square.top = box.top + ((box.bottom - box.top) - look.IconSize) / 2;
-  square.right = square.left + look.IconSize;
-  square.bottom = square.top + look.IconSize;
+  square.top = Saturated(box.top + ((Wide{box.bottom} - box.top) - look.IconSize) / 2);
+  square.right = Saturated(Wide{square.left} + look.IconSize);
+  square.bottom = Saturated(Wide{square.top} + look.IconSize);
   HFONT old_font = dc->SelectObject(icon_font);
   const Text glyph = GlyphText(look, glyphs);
   dc->DrawText(glyph.c_str(), static_cast<int>(glyph.size()), &square, kIconFormat);

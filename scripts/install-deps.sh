@@ -8,7 +8,7 @@ packages=(
   cmake g++ make pkg-config binutils libgtest-dev libbenchmark-dev clang
   libfreetype-dev libfontconfig-dev fontconfig nlohmann-json3-dev python3-fonttools
   php-cli php-fpm php-sqlite3 nginx chromium util-linux
-  libwxgtk3.2-dev libgtk-3-dev xvfb xauth imagemagick xdotool
+  libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdg-utils imagemagick xdotool
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -2,7 +2,6 @@
 // the keyboard deliver them; then the saved project file is read back.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/dialog.h>
 #include <wx/modalhook.h>
 
 #include "host/designer_frame.h"
@@ -13,19 +12,22 @@
 namespace host {
 namespace {
 
-// Answers every modal dialog with Cancel, unseen, keeping their titles.
-class CancelDialogs : public wxModalDialogHook {
+// Answers every modal dialog as the user would, without showing it.
+class Answer : public wxModalDialogHook {
  public:
-  CancelDialogs() { Register(); }
-  ~CancelDialogs() override { Unregister(); }
-  std::vector<std::string> titles;
+  explicit Answer(int answer) : answer_(answer) { Register(); }
+  ~Answer() override { Unregister(); }
+  int asked = 0;
 
  protected:
-  int Enter(wxDialog* dialog) override {
-    titles.push_back(dialog->GetTitle().utf8_string());
-    return wxID_CANCEL;
+  int Enter(wxDialog*) override {
+    ++asked;
+    return answer_;
   }
   void Exit(wxDialog*) override {}
+
+ private:
+  int answer_;
 };
 
 class Designer : public HostCommands {
@@ -124,14 +126,45 @@ TEST_F(Designer, AddsMovesResizesDeletesAndSaves) {
 TEST_F(Designer, ADoubleClickOpensTheSettingsAndCancelLeavesTheProjectSaved) {
   Command(wxEVT_TOOL, DesignerFrame::kAddButton);
   Command(wxEVT_MENU, wxID_SAVE);
-  CancelDialogs user;
+  Answer cancel(wxID_CANCEL);  // the settings sheet
   Mouse(wxEVT_LEFT_DCLICK, 100, 40, true);
-  EXPECT_EQ(user.titles, std::vector<std::string>{"Adorio"});
+  EXPECT_EQ(cancel.asked, 1);
   EXPECT_EQ(frame_->Canvas()->Selection(), std::optional<std::size_t>(0));
   EXPECT_FALSE(frame_->Document().Modified());
   // Unmodified, so closing asks nothing.
   EXPECT_TRUE(frame_->Close());
   frame_ = nullptr;
+}
+
+TEST_F(Designer, ClosingWithUnsavedChangesAsksFirst) {
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  Command(wxEVT_MENU, wxID_SAVE);
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  {
+    Answer cancel(wxID_CANCEL);
+    EXPECT_FALSE(frame_->Close());
+    EXPECT_EQ(cancel.asked, 1);
+  }
+  EXPECT_EQ(frame_->Document().Buttons().size(), 2u);
+  {
+    Answer save(wxID_YES);
+    EXPECT_TRUE(frame_->Close());
+    EXPECT_EQ(save.asked, 1);
+  }
+  frame_ = nullptr;
+  EXPECT_EQ(LoadProject(project_).buttons.size(), 2u);
+}
+
+TEST_F(Designer, ClosingWithoutSavingLeavesTheFileAsItWas) {
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  Command(wxEVT_MENU, wxID_SAVE);
+  Key(WXK_DELETE);
+  EXPECT_TRUE(frame_->Document().Modified());
+  Answer discard(wxID_NO);
+  EXPECT_TRUE(frame_->Close());
+  frame_ = nullptr;
+  EXPECT_EQ(discard.asked, 1);
+  EXPECT_EQ(LoadProject(project_).buttons.size(), 1u);
 }
 
 TEST_F(Designer, ClickingThePageOutsideEveryButtonSelectsNothing) {

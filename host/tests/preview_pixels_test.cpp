@@ -155,6 +155,27 @@ TEST_F(PreviewPixels, MatchTheRecordingAt144Dpi) {
   Check("", 144);
 }
 
+TEST_F(PreviewPixels, IconsComeFromTheFontLibrarysOwnFonts) {
+  Place({{"Bounds=20,20,260,60"}});
+  std::filesystem::create_directories(dir_ / "empty" / "libraries");
+  const std::string with = (dir_ / "with.png").string(), without = (dir_ / "without.png").string();
+  ASSERT_EQ(Run("preview " + project_ + " " + with).status, 0);
+  ASSERT_EQ(Run("--fontlib '" + (dir_ / "empty").string() + "' preview " + project_ + " " + without).status, 0);
+  wxImage a, b;
+  ASSERT_TRUE(a.LoadFile(with, wxBITMAP_TYPE_PNG));
+  ASSERT_TRUE(b.LoadFile(without, wxBITMAP_TYPE_PNG));
+  // The heart fills most of its 24 by 24 square; whatever stands in for it without the font does not.
+  auto strong_in_square = [](const wxImage& image) {
+    int count = 0;
+    for (int y = 28; y < 52; ++y) {
+      for (int x = 20; x < 44; ++x) count += Strong(image.GetData() + 3 * (y * image.GetWidth() + x));
+    }
+    return count;
+  };
+  EXPECT_GT(strong_in_square(a), 24 * 24 / 3);
+  EXPECT_LT(strong_in_square(b), 24 * 24 / 3);
+}
+
 TEST_F(PreviewPixels, ThePageReachesTwentyPixelsBeyondTheButtons) {
   Place({{"Bounds=10,10,200,50"}, {"Bounds=30,70,150,110"}});
   const std::string png = (dir_ / "page.png").string();
@@ -166,6 +187,14 @@ TEST_F(PreviewPixels, ThePageReachesTwentyPixelsBeyondTheButtons) {
   Result bad = Run("preview " + project_ + " " + png + " --dpi none");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("--dpi needs a number"), std::string::npos) << bad.err;
+
+  // A rectangle no page has: a clear error, and the picture already there stays.
+  ASSERT_EQ(Run("set " + project_ + " Adorio2 Bounds=30,70,2147483647,110").status, 0);
+  Result huge = Run("preview " + project_ + " " + png);
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_NE(huge.err.find("the page is 2147483647 by 130 pixels"), std::string::npos) << huge.err;
+  ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(image.GetWidth(), 220);
 }
 
 }  // namespace

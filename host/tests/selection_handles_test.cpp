@@ -1,6 +1,8 @@
 // What a drag on each part of the selection frame does to the rectangle.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "host/selection_handles.h"
 
 namespace host {
@@ -38,6 +40,15 @@ TEST(SelectionHandles, DragsStopAtTheMinimumSize) {
        }) {
     EXPECT_EQ(Edges(Dragged(start, c.grip, c.dx, c.dy, 24, 24)), c.edges) << static_cast<int>(c.grip);
   }
+}
+
+TEST(SelectionHandles, EdgesStopAtTheEndsOfTheRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const platform::RECT start{kMax - 10, 0, kMax, 40};
+  EXPECT_EQ(Edges(Dragged(start, Grip::kBody, 20, 0, 24, 24)), (std::vector<int>{kMax, 0, kMax, 40}));
+  EXPECT_EQ(Edges(Dragged(start, Grip::kRight, 5, 0, kMax, 24)), (std::vector<int>{kMax - 10, 0, kMax, 40}));
+  EXPECT_EQ(Edges(Dragged({0, 0, 10, 10}, Grip::kTopLeft, 0, 0, std::numeric_limits<int>::min(), 0)),
+            (std::vector<int>{0, 0, 10, 10}));
 }
 
 }  // namespace

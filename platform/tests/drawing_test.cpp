@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/device_context.h"
 #include "platform/font_metrics.h"
 #include "platform/recording_device_context.h"
@@ -54,7 +56,7 @@ TEST(LayOutLine, PlacesAndCutsOneLine) {
   for (const Case& c : {
            Case{u"abc", {0, 0, 100, 40}, DT_SINGLELINE, u"abc", 0, 0},
            Case{u"abc", {0, 0, 100, 40}, DT_SINGLELINE | DT_VCENTER, u"abc", 0, 14},
-           Case{u"abc", {0, 0, 100, 41}, DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, u"abc", 70, 29},
+           Case{u"abc", {0, 0, 100, 41}, DT_SINGLELINE | DT_VCENTER | DT_CENTER, u"abc", 35, 14},
            Case{u"abc", {0, 0, 101, 40}, DT_SINGLELINE | DT_CENTER, u"abc", 35, 0},
            // Too wide: the longest start that fits with "..." after it.
            Case{u"abcdefgh", {5, 0, 65, 12}, ellipsis, u"abc...", 5, 0},
@@ -92,7 +94,9 @@ TEST_F(FixtureFontTest, NegativeHeightsAreTheEmPositiveOnesTheCell) {
     int height, em, cell, advance;
   };
   for (const Case& c : {Case{-13, 13, 13, 8}, Case{-16, 16, 16, 9}, Case{24, 25, 24, 15}, Case{23, 24, 23, 14},
-                        Case{10, 10, 10, 6}, Case{-1024, 1024, 1000, 600}}) {
+                        Case{10, 10, 10, 6}, Case{-1024, 1024, 1000, 600},
+                        // No em beyond 2048 pixels, whatever the description asks.
+                        Case{-100000, 2048, 2000, 1200}, Case{std::numeric_limits<int>::max(), 2048, 2000, 1200}}) {
     FontMetrics metrics(Fixture(c.height));
     EXPECT_NE(metrics.File().find("adorio-fixture"), std::string::npos);
     EXPECT_EQ(metrics.EmPixels(), c.em) << c.height;

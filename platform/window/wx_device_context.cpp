@@ -22,7 +22,8 @@ Text FromWx(const wxString& text) { return FromUtf8(text.utf8_string()); }
 // the font fontconfig picks for the face. wx's own pixel sizes fit the whole
 // line into the height instead, so the em goes in as points at the DC's resolution.
 wxFont MakeFont(const LOGFONTW& d, int dc_dpi) {
-  const int em = d.lfHeight < 0 ? -d.lfHeight : FontMetrics(d).EmPixels();
+  const int em = d.lfHeight < 0 ? static_cast<int>(std::min<std::int64_t>(-std::int64_t{d.lfHeight}, FontMetrics::kLargestEm))
+                                : FontMetrics(d).EmPixels();
   return wxFont(wxFontInfo(std::max(em, 1) * 72.0 / (dc_dpi > 0 ? dc_dpi : 96))
                     .FaceName(ToWx(FaceName(d)))
                     .Weight(d.lfWeight ? d.lfWeight : wxFONTWEIGHT_NORMAL)
@@ -113,12 +114,8 @@ int WxDeviceContext::DrawText(const char16_t* text, int length, const RECT* rect
   if (!text || !rect) return 0;
   TextLine line = LayOutLine(DrawnText(text, length), *rect, format, [this](std::u16string_view t) { return Measure(t); });
   if (line.shown.empty()) return 0;
-  if (format & DT_NOCLIP) {
-    dc_.DrawText(ToWx(line.shown), line.x, line.y);
-    return line.extent.cy;
-  }
-  const int width = rect->right - rect->left;
-  const int height = rect->bottom - rect->top;
+  const int width = Saturated(std::int64_t{rect->right} - rect->left);
+  const int height = Saturated(std::int64_t{rect->bottom} - rect->top);
   if (width <= 0 || height <= 0) return line.extent.cy;  // clipped away whole
   wxDCClipper clip(dc_, wxRect(rect->left, rect->top, width, height));
   dc_.DrawText(ToWx(line.shown), line.x, line.y);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/recording_device_context.h"
 #include "platform/tests/fixture_font.h"
@@ -239,6 +240,31 @@ TEST_F(PreviewTest, PlacesTheGroupInTheBox) {
       }
     }
   }
+}
+
+// A saved record may carry any number; sizes beyond any screen stop at the
+// ends of the number range instead of running over them.
+TEST_F(PreviewTest, NumbersBeyondAnyScreenStopAtTheEndsOfTheRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  RecordingDeviceContext dc(96);
+  FakeGlyphs glyphs;
+  ButtonLook look = Look();
+  look.Padding = kMax;
+  look.IconSize = kMax;
+  look.FontSize = kMin;
+  look.Alignment = 2;
+  const std::vector<std::string> calls = DrawCalls(dc, {0, 0, 200, 40}, look, glyphs);
+  EXPECT_EQ(Starting(calls, "CreateFontIndirect"),
+            (std::vector<std::string>{
+                "CreateFontIndirect \"Adorio Fixture\" height=1 weight=400 italic=0 charset=1 = font1",
+                "CreateFontIndirect \"Adorio Fixture\" height=2147483647 weight=400 italic=0 = font2",
+            }));
+  ASSERT_EQ(dc.Drawn().size(), 2u);
+  // Box (max, max)-(200 - max, 40 - max), shifted left by the most there is: (-1, max)-(min, 40 - max).
+  ExpectRect(dc.Drawn()[0].rect, {kMax - 1, kMax, kMin, 40 - kMax}, "label");
+  // Top: max + ((40 - max - max) - max) / 2.
+  ExpectRect(dc.Drawn()[1].rect, {-1, -1073741803, kMax - 1, -1073741803 + kMax}, "icon");
 }
 
 TEST_F(PreviewTest, TheGlyphComesFromTheLibrarysOwnLookUp) {
