@@ -285,16 +285,17 @@ TEST_F(SettingsSheetTest, ABadNumberStillLetsTheLibraryChange) {
 TEST_F(SettingsSheetTest, TheColourButtonsChooseFromThePaletteByKeys) {
   Edit([](const Sheet& sheet) {
     wxWindow& text_colour = *sheet.Dialog().FindWindow(IDC_TEXT_COLOR);
-    SendKey(text_colour, WXK_SPACE);
+    PressKey(text_colour, WXK_SPACE);
     wxWindow& palette = OpenPopup(text_colour);
     // From no cell the arrows go to "More Colors...", from there to the first cell.
-    for (int step = 0; step < 3; ++step) SendKey(palette, WXK_RIGHT);
+    for (int step = 0; step < 3; ++step) PressKey(WXK_RIGHT);
     SavePicture(sheet.Dialog().GetScreenRect().Union(palette.GetScreenRect()),
                 ADORIO_SCREENSHOT_DIR "/settings-colour-popup.png");
-    SendKey(palette, WXK_RETURN);
+    PressKey(WXK_RETURN);
     wxWindow& hover_colour = *sheet.Dialog().FindWindow(IDC_HOVER_COLOR);
-    SendKey(hover_colour, WXK_SPACE);
-    SendKey(OpenPopup(hover_colour), WXK_ESCAPE);
+    PressKey(hover_colour, WXK_SPACE);
+    OpenPopup(hover_colour);
+    PressKey(WXK_ESCAPE);
     sheet.Ok();
   });
   EXPECT_EQ(button_.TextColor, platform::RGB(0x19, 0x19, 0x70)) << "Midnight Blue, right of Black";
