@@ -73,8 +73,6 @@ void CPagewrightExtension::Draw(platform::HDC dc, const platform::RECT* rect) {
                 glyphs);
 }
 
-void CPagewrightExtension::Properties(platform::HWND) {}
-
 Text CPagewrightExtension::GetHtml(const char16_t*) { return output::Markup(GetIconSVG(IconName.c_str()), LikesText); }
 
 Text CPagewrightExtension::GetHeaderHtml() {

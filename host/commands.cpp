@@ -14,6 +14,7 @@
 #include "host/count_source.h"
 #include "host/demo_site.h"
 #include "host/design_command.h"
+#include "host/edit_command.h"
 #include "host/preview_command.h"
 #include "host/host_session.h"
 #include "host/icon_names.h"
@@ -375,6 +376,7 @@ class Commands {
 
   void Preview() { RunPreviewCommand(Session(), Assignments(1)); }
   void Design() { RunDesignCommand(Session(), Assignments(1)); }
+  void Edit() { RunEditCommand(Session(), Assignments(1)); }
 
   std::vector<std::string> words_;
   std::string library_path_;
@@ -413,6 +415,7 @@ const std::vector<CommandSpec>& Commands::Table() {
       {"demo", "[--port N] [--dir DIR]", "publish the demo project and serve it", &Commands::Demo},
       {"preview", "PROJECT OUT.png [--dpi N]", "the page as the designer shows it, as PNG", &Commands::Preview},
       {"design", "PROJECT", "open the designer window on the project", &Commands::Design},
+      {"edit", "PROJECT ELEMENT", "the button's settings dialog; OK saves the project", &Commands::Edit},
   };
   return kTable;
 }

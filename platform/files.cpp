@@ -13,6 +13,8 @@ namespace {
 
 bool MatchesWildcard(std::u16string_view pattern, std::u16string_view name) {
   if (pattern.empty()) return name.empty();
+  // As on the host, a final ".*" also matches no extension at all: "*.*" lists everything.
+  if (pattern == u".*" && name.empty()) return true;
   if (pattern[0] == u'*') {
     for (std::size_t skip = 0; skip <= name.size(); ++skip) {
       if (MatchesWildcard(pattern.substr(1), name.substr(skip))) return true;

@@ -8,7 +8,7 @@ scripts/install-deps.sh demo
 mkdir -p build
 log=build/demo-build.log
 echo "Building (log: $log)"
-if ! { cmake --preset default && cmake --build --preset default --target adorio-host; } >"$log" 2>&1; then
+if ! { cmake --preset default && cmake --build --preset default --target adorio-host user_guide; } >"$log" 2>&1; then
   tail -n 40 "$log"
   echo "The build failed; the whole log is $log" >&2
   exit 1

@@ -6,11 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Building adorio-host, the extension and its font library, and serving a site with PHP.
+# Building adorio-host, the extension, its font library and user guide, and serving a site with PHP.
 demo_packages=(
   cmake g++ make pkg-config libgtest-dev
   libfreetype-dev libfontconfig-dev fontconfig python3-fonttools libcurl4-openssl-dev
   php-cli libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdg-utils
+  chromium imagemagick xdotool
 )
 # The tests (browser, web server, sanitizers, setpriv and flock) and the benchmarks.
 test_packages=(

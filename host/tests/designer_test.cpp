@@ -127,10 +127,12 @@ TEST_F(Designer, AddsMovesResizesDeletesAndSaves) {
   EXPECT_EQ(Edges(saved.buttons[1].bounds), (std::vector<int>{20, 140, 220, 180}));
 }
 
-TEST_F(Designer, ADoubleClickThatChangesNothingLeavesTheProjectSaved) {
+TEST_F(Designer, ADoubleClickOpensTheSettingsAndCancelLeavesTheProjectSaved) {
   Command(wxEVT_TOOL, DesignerFrame::kAddButton);
   Command(wxEVT_MENU, wxID_SAVE);
+  Answer cancel(wxID_CANCEL);  // the settings sheet
   Mouse(wxEVT_LEFT_DCLICK, 100, 40, true);
+  EXPECT_EQ(cancel.asked, 1);
   EXPECT_EQ(frame_->Canvas()->Selection(), std::optional<std::size_t>(0));
   EXPECT_FALSE(frame_->Document().Modified());
   // Unmodified, so closing asks nothing.

@@ -51,5 +51,14 @@ TEST_F(FilesTest, FindsMatchesSortedIgnoringCaseAndMarksDirectories) {
   EXPECT_TRUE(FindFiles(Path("missing\\*.ttf")).empty());
 }
 
+TEST_F(FilesTest, StarDotStarMatchesNamesWithoutAnExtension) {
+  for (const char* name : {"Ionicons", "Linea.Basic"}) CreateDirectory(Path(name));
+  auto found = FindFiles(Path("*.*"));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].name, u"Ionicons");
+  EXPECT_EQ(found[1].name, u"Linea.Basic");
+  EXPECT_TRUE(FindFiles(Path("*.ttf")).empty());
+}
+
 }  // namespace
 }  // namespace platform

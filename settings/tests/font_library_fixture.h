@@ -1,0 +1,32 @@
+// A font library folder as the host keeps one, for the dialog's tests:
+//   Adorio Glyphs/  glyphs.ttf and its glyph map (square, triangle, diamond, bar)
+//   Linea.Basic/    a font without a map, offered as "Linea"
+//   Material Icons/ a library with a built-in table
+//   _private/       a folder the dialog does not offer
+// and the test fonts made available to the process by family name.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/text.h"
+
+namespace settings::tests {
+
+class FontLibraryFixture {
+ public:
+  FontLibraryFixture();
+  ~FontLibraryFixture();
+  FontLibraryFixture(const FontLibraryFixture&) = delete;
+  FontLibraryFixture& operator=(const FontLibraryFixture&) = delete;
+
+  // With a trailing separator, as the host hands it over.
+  platform::Text Folder() const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// Registers the test fonts (once per process).
+void RegisterTestFonts();
+
+}  // namespace settings::tests
