@@ -41,4 +41,10 @@ for _ in $(seq 50); do [ -e "$work/opened" ] && break; sleep 0.1; done
 
 edit_with_keys "xdotool type --delay 20 Hearts; xdotool key Return"
 run show "$work/site.prj" Adorio1 | grep -qx 'LikesText=Hearts' || fail "OK did not save the typed label"
+
+# An edit of another button made while the sheet is open is kept.
+run add "$work/site.prj" >/dev/null
+edit_with_keys "run set '$work/site.prj' Adorio2 LikesText=Stars; xdotool type --delay 20 Red; xdotool key Return"
+run show "$work/site.prj" Adorio1 | grep -qx 'LikesText=Red' || fail "OK did not save the second label"
+run show "$work/site.prj" Adorio2 | grep -qx 'LikesText=Stars' || fail "the edit made while the sheet was open was lost"
 echo "edit_command_test: passed"
