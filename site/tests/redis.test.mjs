@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
+import { connect, createServer } from 'node:net';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { makeSiteRoot, readCountFile } from './support/site_root.mjs';
@@ -132,6 +132,44 @@ test('a store that cannot be reached fails the vote, and the count read, without
     }
   } finally {
     silent.close();
+  }
+});
+
+// Passes the first connection on to the store and drops every later one, as a store that
+// refuses more clients does: the vote connects, the session that follows cannot.
+function oneClientStore() {
+  let connections = 0;
+  const sockets = [];
+  const server = createServer((socket) => {
+    sockets.push(socket);
+    connections += 1;
+    if (connections > 1) {
+      socket.destroy();
+      return;
+    }
+    const store = connect(redis.port, '127.0.0.1');
+    sockets.push(store);
+    socket.pipe(store).pipe(socket);
+    store.on('error', () => socket.destroy());
+    socket.on('error', () => store.destroy());
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    port: server.address().port,
+    close: () => {
+      sockets.forEach((socket) => socket.destroy());
+      server.close();
+    },
+  })));
+}
+
+test('a store that takes the vote but not the session fails the vote', async () => {
+  const store = await oneClientStore();
+  try {
+    const { endpoint } = storeSite('box1,4\r\n', store.port);
+    const visitor = new Visitor(servers.pools[0].url);
+    assert.equal(await post(visitor, endpoint, 'id=box1'), NOT_UPDATED);
+  } finally {
+    store.close();
   }
 });
 
