@@ -5,14 +5,13 @@
 
 #include "host/designer_frame.h"
 #include "host/gui_session.h"
-#include "host/preview_command.h"
 
 namespace host {
 
 void RunDesignCommand(const HostSession& session, const std::vector<std::string>& operands) {
   if (operands.size() != 1) throw std::invalid_argument("design needs PROJECT");
   if (std::filesystem::exists(operands[0])) LoadProject(operands[0]);  // a damaged project fails before any window
-  GuiSession gui(FontFolders(session));
+  GuiSession gui(session.Folders());
   auto* frame = new DesignerFrame(session, operands[0]);  // the window deletes itself when it closes
   frame->Show();
   gui.Run();

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "host/gui_session.h"
-#include "host/preview_command.h"
 #include "platform/window/window.h"
 
 namespace host {
@@ -17,7 +16,7 @@ void RunEditCommand(const HostSession& session, const std::vector<std::string>& 
   PlacedButton* button = project.Find(operands[1]);
   if (!button) throw std::invalid_argument("no button " + operands[1] + " in " + path);
 
-  GuiSession gui(FontFolders(session));
+  GuiSession gui(session.Folders());
   platform::CStringArray no_folders;
   auto object = session.Open(*button, no_folders);
   PlacedButton before = *button;

@@ -12,11 +12,12 @@
 
 namespace host {
 
-GuiSession::GuiSession(const std::vector<std::string>& font_folders) {
+GuiSession::GuiSession(const HostFolders& folders) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) display_ = std::make_unique<VirtualDisplay>();
   // Before the first font is used, so that the desktop's text drawing finds them.
-  for (const std::string& folder : font_folders) platform::AddApplicationFonts(folder);
+  platform::AddApplicationFonts(folders.font_library);
+  platform::AddApplicationFonts(folders.font_awesome);
   setenv("NO_AT_BRIDGE", "1", 0);  // no accessibility bus to look for on a virtual display
 
   static char program[] = "adorio-host";

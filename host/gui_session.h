@@ -4,8 +4,8 @@
 #pragma once
 
 #include <memory>
-#include <string>
-#include <vector>
+
+#include "host/host_session.h"
 
 namespace host {
 
@@ -14,7 +14,7 @@ class VirtualDisplay;
 class GuiSession {
  public:
   // Throws std::runtime_error when the user interface cannot start.
-  explicit GuiSession(const std::vector<std::string>& font_folders);
+  explicit GuiSession(const HostFolders& folders);
   ~GuiSession();
   GuiSession(const GuiSession&) = delete;
   GuiSession& operator=(const GuiSession&) = delete;

@@ -22,16 +22,12 @@ int ParseDpi(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> FontFolders(const HostSession& session) {
-  return {session.Folders().font_library, session.Folders().font_awesome};
-}
-
 void RunPreviewCommand(const HostSession& session, const std::vector<std::string>& operands) {
   const bool with_dpi = operands.size() == 4 && operands[2] == "--dpi";
   if (operands.size() != 2 && !with_dpi) throw std::invalid_argument("preview needs PROJECT OUT.png [--dpi N]");
   const int dpi = with_dpi ? ParseDpi(operands[3]) : kDefaultDpi;
   Project project = LoadProject(operands[0]);
-  GuiSession gui(FontFolders(session));
+  GuiSession gui(session.Folders());
   WritePagePicture(session, project, operands[1], dpi);
 }
 

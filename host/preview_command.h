@@ -12,7 +12,4 @@ namespace host {
 // operands, std::runtime_error when the picture cannot be made.
 void RunPreviewCommand(const HostSession& session, const std::vector<std::string>& operands);
 
-// The icon font folders that the host makes available to its own drawing.
-std::vector<std::string> FontFolders(const HostSession& session);
-
 }  // namespace host
