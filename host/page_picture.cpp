@@ -1,16 +1,14 @@
 #include "host/page_picture.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
+#include "host/safe_files.h"
 #include "platform/device_context.h"
 #include "platform/window/wx_device_context.h"
 
@@ -21,16 +19,12 @@ constexpr int kMargin = 20;
 // A picture beyond this is a damaged project rather than a page.
 constexpr int kLargestPicture = 20000;
 
-// A fresh file beside `path`, so that a failed write leaves the old picture whole.
-std::string TemporaryBeside(const std::string& path) {
-  std::string name = path + ".XXXXXX";
-  int fd = mkstemp(name.data());
-  if (fd < 0) throw std::runtime_error("cannot write " + path);
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);  // as a picture written in place would be
-  close(fd);
-  return name;
+std::string PngBytes(const wxBitmap& bitmap, const std::string& path) {
+  wxMemoryOutputStream png;
+  if (!bitmap.ConvertToImage().SaveFile(png, wxBITMAP_TYPE_PNG)) throw std::runtime_error("cannot write " + path);
+  std::string bytes(png.GetLength(), '\0');
+  png.CopyTo(bytes.data(), bytes.size());
+  return bytes;
 }
 
 }  // namespace
@@ -73,12 +67,8 @@ void WritePagePicture(const HostSession& session, const Project& project, const 
     dc.Clear();
     DrawButtons(dc, dpi, buttons);
   }
-  const std::string temporary = TemporaryBeside(path);
-  if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(temporary), wxBITMAP_TYPE_PNG) ||
-      std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("cannot write " + path);
-  }
+  // The mode of a newly made file, whatever the old picture had.
+  ReplaceFile(path, PngBytes(bitmap, path), Kept{});
 }
 
 }  // namespace host
