@@ -10,9 +10,11 @@ namespace host {
 
 void RunDesignCommand(const HostSession& session, const std::vector<std::string>& operands) {
   if (operands.size() != 1) throw std::invalid_argument("design needs PROJECT");
-  if (std::filesystem::exists(operands[0])) LoadProject(operands[0]);  // a damaged project fails before any window
+  std::optional<Project> project;
+  if (std::filesystem::exists(operands[0])) project = LoadProject(operands[0]);  // a damaged project fails before any window
   GuiSession gui(session.Folders());
-  auto* frame = new DesignerFrame(session, operands[0]);  // the window deletes itself when it closes
+  // The window deletes itself when it closes.
+  auto* frame = new DesignerFrame(session, operands[0], std::move(project));
   frame->Show();
   gui.Run();
 }

@@ -15,8 +15,9 @@ void DesignDocument::New(const std::string& path) {
   modified_ = false;
 }
 
-void DesignDocument::Open(const std::string& path) {
-  Project project = LoadProject(path);
+void DesignDocument::Open(const std::string& path) { Open(LoadProject(path), path); }
+
+void DesignDocument::Open(Project project, const std::string& path) {
   std::vector<Button> opened;
   platform::CStringArray no_folders;
   for (PlacedButton& placed : project.buttons) {

@@ -24,6 +24,8 @@ class DesignDocument {
   // A new document is written to `path` by the first Save, or asks for a name when it has none.
   void New(const std::string& path = {});
   void Open(const std::string& path);
+  // The project as read from `path` already.
+  void Open(Project project, const std::string& path);
   // Writes every object's record into the project file; an empty path keeps the current one.
   void Save(const std::string& path = {});
   void Publish(const std::string& folder, const std::optional<RedisStore>& store) const;

@@ -27,12 +27,12 @@ struct Cancelled {};
 
 }  // namespace
 
-DesignerFrame::DesignerFrame(const HostSession& session, const std::string& path)
+DesignerFrame::DesignerFrame(const HostSession& session, const std::string& path, std::optional<Project> project)
     : wxFrame(nullptr, wxID_ANY, "Adorio designer", wxDefaultPosition, wxSize(900, 640)),
       session_(session),
       document_(session) {
-  if (std::filesystem::exists(path)) {
-    document_.Open(path);
+  if (project) {
+    document_.Open(std::move(*project), path);
   } else {
     document_.New(path);
   }

@@ -18,9 +18,9 @@ class BrowserView;
 
 class DesignerFrame : public wxFrame {
  public:
-  // Opens `path` when it exists (throws std::runtime_error when it cannot be
-  // read); otherwise starts an empty project that Save writes there.
-  DesignerFrame(const HostSession& session, const std::string& path);
+  // Shows `project`, read from `path`; without one, an empty project that
+  // Save writes to `path`.
+  DesignerFrame(const HostSession& session, const std::string& path, std::optional<Project> project);
   ~DesignerFrame() override;
 
   static constexpr int kAddButton = wxID_HIGHEST + 1;

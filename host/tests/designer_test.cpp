@@ -38,7 +38,7 @@ class Designer : public HostCommands {
  protected:
   void SetUp() override {
     HostCommands::SetUp();
-    frame_ = new DesignerFrame(session_, project_);
+    frame_ = new DesignerFrame(session_, project_, std::nullopt);
     frame_->Show();
     wxYield();
   }
