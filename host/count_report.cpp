@@ -6,10 +6,6 @@
 namespace host {
 namespace {
 
-std::string Text(const Record& record, const char* name) {
-  return platform::ToUtf8(std::get<platform::Text>(FieldOf(record, name)));
-}
-
 // The first record of an id is the one the endpoint counts in.
 const CountRecord* FirstRecord(const std::vector<CountRecord>& records, const std::string& id) {
   auto found = std::find_if(records.begin(), records.end(), [&](const CountRecord& r) { return r.id == id; });
@@ -40,8 +36,8 @@ CountReport MakeCountReport(const Project& project, const std::vector<CountRecor
   for (const PlacedButton& button : project.buttons) {
     Record record = ReadRecord(button);
     const CountRecord* counted = FirstRecord(records, button.element_id);
-    report.buttons.push_back({button.element_id, Text(record, "LikesText"),
-                              Text(record, "IconLibrary") + "/" + Text(record, "IconName"),
+    report.buttons.push_back({button.element_id, TextFieldOf(record, "LikesText"),
+                              TextFieldOf(record, "IconLibrary") + "/" + TextFieldOf(record, "IconName"),
                               counted ? counted->count : 0});
     placed.insert(button.element_id);
   }

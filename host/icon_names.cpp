@@ -12,10 +12,6 @@
 namespace host {
 namespace {
 
-std::string TextField(const Record& record, const char* name) {
-  return platform::ToUtf8(std::get<platform::Text>(FieldOf(record, name)));
-}
-
 // Font Awesome and Material Icons look their built-in names up in their exact
 // case; the glyph maps of the other libraries ignore case.
 bool HasGlyph(const std::vector<std::string>& names, const std::string& library, const std::string& name) {
@@ -65,7 +61,7 @@ std::vector<std::string> GlyphNames(const HostSession& session, const std::strin
 }
 
 std::vector<std::string> IconWarnings(const HostSession& session, const std::string& element_id, const Record& record) {
-  std::string library = TextField(record, "IconLibrary"), name = TextField(record, "IconName");
+  std::string library = TextFieldOf(record, "IconLibrary"), name = TextFieldOf(record, "IconName");
   if (!HasLibrary(session, library)) return {element_id + ": " + NoSuchLibrary(session, library)};
   std::vector<std::string> names = GlyphNames(session, library);
   if (name.empty() || HasGlyph(names, library, name)) return {};

@@ -117,6 +117,10 @@ const FieldValue& FieldOf(const Record& record, std::string_view name) {
   throw std::invalid_argument("unknown property " + std::string(name));
 }
 
+std::string TextFieldOf(const Record& record, std::string_view name) {
+  return platform::ToUtf8(std::get<platform::Text>(FieldOf(record, name)));
+}
+
 Record DecodeRecord(std::vector<std::uint8_t> bytes) {
   platform::CArchive archive(bytes, platform::CArchive::load);
   Record record;

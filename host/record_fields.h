@@ -44,6 +44,8 @@ struct Record {
 
 // The value of the field of that name (one of kRecordFields).
 const FieldValue& FieldOf(const Record& record, std::string_view name);
+// A text field (kText) of that name, in UTF-8.
+std::string TextFieldOf(const Record& record, std::string_view name);
 
 // Both throw platform::CArchiveException for a record that ends early.
 Record DecodeRecord(std::vector<std::uint8_t> bytes);
