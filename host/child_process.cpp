@@ -16,10 +16,14 @@ void SilenceStandardStreams() {
   dup2(null, 2);
 }
 
-void StopChild(pid_t child) {
-  kill(child, SIGTERM);
+void WaitForChild(pid_t child) {
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
+}
+
+void StopChild(pid_t child) {
+  kill(child, SIGTERM);
+  WaitForChild(child);
 }
 
 }  // namespace host

@@ -8,6 +8,9 @@ namespace host {
 // In a forked child before exec: standard input and output go to /dev/null.
 void SilenceStandardStreams();
 
+// Waits for the child to end (and be reaped), whatever signals come meanwhile.
+void WaitForChild(pid_t child);
+
 // Asks the child to end and waits for it.
 void StopChild(pid_t child);
 

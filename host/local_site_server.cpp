@@ -2,14 +2,11 @@
 #include "host/child_process.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -87,8 +84,7 @@ bool OpenInBrowser(const std::string& url) {
     _exit(0);
   }
   if (child < 0) return false;
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-  }
+  WaitForChild(child);
   return true;
 }
 
