@@ -115,7 +115,9 @@ void PublishProject(const HostSession& session, const Project& project, const Pu
   Collect(session, project, options, parts);
   WriteText(folder / "index.html", Page(parts, options.title));
   WriteText(folder / "fonts.css", FontFaces(parts.fonts));
-  if (options.store) WriteStoreConfig(folder, *options.store);
+  if (options.store) {
+    for (const auto& [name, text] : StoreConfigFiles(*options.store)) WriteText(folder / name, text);
+  }
 }
 
 }  // namespace host

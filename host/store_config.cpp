@@ -1,7 +1,6 @@
 #include "host/store_config.h"
 
 #include <charconv>
-#include <fstream>
 #include <stdexcept>
 
 namespace host {
@@ -43,13 +42,6 @@ constexpr std::string_view kHtaccess =
     "RewriteEngine On\n"
     "RewriteRule ^adorio_db\\.txt$ adorio_update.php?counts [L]\n";
 
-void Write(const std::filesystem::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.flush();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
 }  // namespace
 
 RedisStore ParseStoreAddress(const std::string& address) {
@@ -77,9 +69,8 @@ RedisStore ParseStoreAddress(const std::string& address) {
   return store;
 }
 
-void WriteStoreConfig(const std::filesystem::path& folder, const RedisStore& store) {
-  Write(folder / "adorio_config.php", ConfigFile(store));
-  Write(folder / ".htaccess", kHtaccess);
+std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const RedisStore& store) {
+  return {{"adorio_config.php", ConfigFile(store)}, {".htaccess", std::string(kHtaccess)}};
 }
 
 }  // namespace host

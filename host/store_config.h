@@ -3,8 +3,9 @@
 // the endpoint.
 #pragma once
 
-#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -18,9 +19,9 @@ struct RedisStore {
 // IPv6 address in brackets. Throws std::invalid_argument saying what is wrong.
 RedisStore ParseStoreAddress(const std::string& address);
 
-// Writes adorio_config.php (read by the endpoint) and .htaccess (which lets
-// Apache serve adorio_db.txt from the store) into the publish folder.
-// Throws std::runtime_error when a file cannot be written.
-void WriteStoreConfig(const std::filesystem::path& folder, const RedisStore& store);
+// The files for the publish folder, as name and content: adorio_config.php
+// (read by the endpoint) and .htaccess (which lets Apache serve adorio_db.txt
+// from the store).
+std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const RedisStore& store);
 
 }  // namespace host
