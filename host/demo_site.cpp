@@ -11,6 +11,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "host/loopback.h"
 #include "host/property_assignment.h"
 
 namespace host {
@@ -62,10 +63,7 @@ bool PortIsFree(int port) {
   // As the server binds: connections of an earlier run that are closing do not count.
   int reuse = 1;
   setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in address = Loopback(port);
   bool free = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   close(probe);
   return free;

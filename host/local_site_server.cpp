@@ -1,5 +1,6 @@
 #include "host/local_site_server.h"
 #include "host/child_process.h"
+#include "host/loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,14 +16,6 @@ namespace host {
 namespace {
 
 constexpr auto kStartDeadline = std::chrono::seconds(5);
-
-sockaddr_in Loopback(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
 
 // A port the system hands out as free just now.
 int FreePort() {

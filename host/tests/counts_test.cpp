@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "host/loopback.h"
 #include "host_fixture.h"
 
 namespace {
@@ -19,9 +20,7 @@ class FixedReplyServer {
  public:
   explicit FixedReplyServer(std::string reply) : reply_(std::move(reply)) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = host::Loopback(0);
     bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     listen(listener_, 4);
     socklen_t length = sizeof address;

@@ -1,6 +1,5 @@
 // "View in browser" serves the published folder on the loopback address while
 // the designer is open, and no longer once it closes.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,6 +8,7 @@
 #include <fstream>
 
 #include "host/local_site_server.h"
+#include "host/loopback.h"
 #include "host_fixture.h"
 
 namespace host {
@@ -18,10 +18,7 @@ namespace {
 std::string Get(const std::string& url) {
   const int port = std::stoi(url.substr(url.rfind(':') + 1));
   int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in address = Loopback(port);
   std::string reply;
   if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
     const std::string request = "GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "host/loopback.h"
 #include "host_fixture.h"
 
 namespace {
@@ -148,9 +149,7 @@ TEST_F(Publishing, PublishFolderThatCannotBeMadeIsAnError) {
 
 TEST_F(Publishing, DemoRefusesAPortInUse) {
   int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in address = host::Loopback(0);
   ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(listen(listener, 1), 0);
   socklen_t length = sizeof address;
