@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
+
+#include "host/lower_case.h"
 
 namespace host {
 namespace {
@@ -56,8 +57,7 @@ constexpr std::array<NamedColour, 148> kCssColours = {{
 }  // namespace
 
 std::optional<std::uint32_t> CssColour(std::string_view name) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string lower = LowerCase(std::string(name));
   auto found = std::lower_bound(kCssColours.begin(), kCssColours.end(), lower,
                                 [](const NamedColour& colour, const std::string& key) { return colour.name < key; });
   if (found == kCssColours.end() || found->name != lower) return std::nullopt;

@@ -1,16 +1,12 @@
 #include "host/nearest_names.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
+
+#include "host/lower_case.h"
 
 namespace host {
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 // Insertions, deletions and substitutions that turn one text into the other.
 std::size_t EditDistance(const std::string& a, const std::string& b) {
@@ -32,7 +28,7 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
 
 std::vector<std::string> NearestNames(const std::vector<std::string>& known, const std::string& wanted,
                                       std::size_t count) {
-  const std::string key = Lower(wanted);
+  const std::string key = LowerCase(wanted);
   struct Ranked {
     std::size_t distance;
     bool holds;
@@ -45,7 +41,7 @@ std::vector<std::string> NearestNames(const std::vector<std::string>& known, con
   };
   std::vector<Ranked> ranked;
   for (std::size_t i = 0; i < known.size(); ++i) {
-    std::string name = Lower(known[i]);
+    std::string name = LowerCase(known[i]);
     // A name that holds the wanted one is as near as half its extra letters.
     bool holds = !key.empty() && name.find(key) != std::string::npos;
     ranked.push_back({holds ? (name.size() - key.size()) / 2 : EditDistance(key, name), holds, i});

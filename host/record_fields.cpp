@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/css_colours.h"
+#include "host/lower_case.h"
 #include "output/style_sheet.h"
 #include "platform/archive.h"
 
@@ -44,11 +45,6 @@ struct FlagWord {
 };
 constexpr std::array<FlagWord, 8> kFlagWords = {{
     {"0", 0}, {"1", 1}, {"false", 0}, {"true", 1}, {"no", 0}, {"yes", 1}, {"off", 0}, {"on", 1}}};
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 const RecordField& SettableField(const std::string& name, std::size_t& index) {
   for (index = 0; index < kRecordFields.size(); ++index) {
@@ -94,14 +90,14 @@ std::int32_t ParseColour(const RecordField& field, const std::string& text) {
 
 std::int32_t ParseFlag(const RecordField& field, const std::string& text) {
   for (const FlagWord& flag : kFlagWords) {
-    if (Lower(text) == flag.word) return flag.value;
+    if (LowerCase(text) == flag.word) return flag.value;
   }
   throw std::invalid_argument(std::string(field.name) + " needs " + FieldForms(field) + ", not \"" + text + "\"");
 }
 
 std::int32_t ParseAlignment(const RecordField& field, const std::string& text) {
   for (std::size_t i = 0; i < kAlignments.size(); ++i) {
-    if (Lower(text) == kAlignments[i]) return static_cast<std::int32_t>(i);
+    if (LowerCase(text) == kAlignments[i]) return static_cast<std::int32_t>(i);
   }
   std::int64_t value = 0;
   if (ParseWhole(text, value, 10) && value >= field.least && value <= field.most) return static_cast<std::int32_t>(value);
