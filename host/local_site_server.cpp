@@ -45,12 +45,7 @@ bool Answers(int port) {
 
 LocalSiteServer::LocalSiteServer(const std::string& folder) : port_(FreePort()) {
   const std::string address = "127.0.0.1:" + std::to_string(port_);
-  server_ = fork();
-  if (server_ == 0) {
-    SilenceStandardStreams();
-    execlp("php", "php", "-S", address.c_str(), "-t", folder.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  server_ = StartSilenced({"php", "-S", address, "-t", folder});
   if (server_ < 0) throw std::runtime_error("cannot start php");
   const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
   while (!Answers(port_)) {

@@ -3,8 +3,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,14 +37,7 @@ std::string ReadDisplayNumber(int fd) {
 VirtualDisplay::VirtualDisplay() {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("cannot start Xvfb: ") + std::strerror(errno));
-  server_ = fork();
-  if (server_ == 0) {
-    SilenceStandardStreams();
-    dup2(pipe_fds[1], 3);  // dup2 clears close-on-exec on the copy
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  server_ = StartSilenced({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, pipe_fds[1]);
   close(pipe_fds[1]);
   std::string number = server_ > 0 ? ReadDisplayNumber(pipe_fds[0]) : std::string();
   close(pipe_fds[0]);
