@@ -1,7 +1,8 @@
 #include "host/store_config.h"
 
-#include <charconv>
 #include <stdexcept>
+
+#include "host/record_fields.h"
 
 namespace host {
 namespace {
@@ -18,16 +19,6 @@ bool IsHostName(std::string_view host) {
     if (!plain) return false;
   }
   return true;
-}
-
-int Number(std::string_view text, int low, int high, const std::string& what) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    throw std::invalid_argument(what + " must be a number from " + std::to_string(low) + " to " + std::to_string(high) +
-                                ", not \"" + std::string(text) + "\"");
-  }
-  return value;
 }
 
 std::string ConfigFile(const RedisStore& store) {
@@ -64,8 +55,8 @@ RedisStore ParseStoreAddress(const std::string& address) {
   if (!IsHostName(host)) throw std::invalid_argument("--store has no usable host in \"" + address + "\"");
   RedisStore store;
   store.host = std::string(host);
-  store.port = Number(rest.substr(colon + 1), 1, kMaxPort, "the port");
-  if (!path.empty()) store.database = Number(path, 0, kMaxDatabase, "the database");
+  store.port = ParseWholeNumber("the port", std::string(rest.substr(colon + 1)), 1, kMaxPort);
+  if (!path.empty()) store.database = ParseWholeNumber("the database", std::string(path), 0, kMaxDatabase);
   return store;
 }
 
