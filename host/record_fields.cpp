@@ -178,7 +178,9 @@ std::string ShowValue(const RecordField& field, const FieldValue& value) {
     case FieldKind::kColour: return platform::ToUtf8(output::ColorText(static_cast<std::uint32_t>(number)));
     // A stored value outside the names is shown as the number it is.
     case FieldKind::kAlignment:
-      return number >= 0 && number <= 2 ? kAlignments[static_cast<std::size_t>(number)] : std::to_string(number);
+      return number >= 0 && static_cast<std::size_t>(number) < kAlignments.size()
+                 ? kAlignments[static_cast<std::size_t>(number)]
+                 : std::to_string(number);
     default: return std::to_string(number);
   }
 }
