@@ -8,6 +8,7 @@
 
 #include "platform/font_metrics.h"
 #include "platform/text_line.h"
+#include "platform/window/wx_colour.h"
 
 namespace platform {
 namespace {
@@ -42,10 +43,6 @@ LOGFONTW Describe(const wxFont& font, int dpi) {
   return d;
 }
 
-COLORREF ToColorRef(const wxColour& colour) {
-  return colour.IsOk() ? RGB(colour.Red(), colour.Green(), colour.Blue()) : RGB(0, 0, 0);
-}
-
 }  // namespace
 
 struct WxDeviceContext::WxFont : FontObject {
@@ -56,7 +53,7 @@ struct WxDeviceContext::WxFont : FontObject {
 WxDeviceContext::WxDeviceContext(wxDC& dc, int dpi)
     : dc_(dc),
       dpi_(dpi),
-      text_color_(ToColorRef(dc.GetTextForeground())),
+      text_color_(FromWxColour(dc.GetTextForeground())),
       bk_mode_(dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT ? TRANSPARENT : OPAQUE) {
   fonts_.push_back(std::make_unique<WxFont>(Describe(dc.GetFont(), dpi), dc.GetFont()));
   selected_ = fonts_.front().get();
@@ -92,7 +89,7 @@ bool WxDeviceContext::DeleteObject(HFONT font) {
 COLORREF WxDeviceContext::SetTextColor(COLORREF color) {
   const COLORREF previous = text_color_;
   text_color_ = color & 0xFFFFFF;
-  dc_.SetTextForeground(wxColour(GetRValue(color), GetGValue(color), GetBValue(color)));
+  dc_.SetTextForeground(ToWxColour(color));
   return previous;
 }
 
