@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "output/style_sheet.h"
+
 namespace platform {
 namespace {
 
@@ -11,11 +13,7 @@ constexpr std::uint8_t kDefaultCharset = 1;
 
 std::string Quoted(std::u16string_view text) { return "\"" + ToUtf8(text) + "\""; }
 
-std::string Hex(COLORREF color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
-  return text;
-}
+std::string Hex(COLORREF color) { return ToUtf8(output::ColorText(color)); }
 
 std::string ModeName(int mode) {
   return mode == TRANSPARENT ? "TRANSPARENT" : mode == OPAQUE ? "OPAQUE" : std::to_string(mode);
