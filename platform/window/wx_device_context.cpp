@@ -19,12 +19,11 @@ wxString ToWx(std::u16string_view text) { return wxString::FromUTF8(ToUtf8(text)
 
 Text FromWx(const wxString& text) { return FromUtf8(text.utf8_string()); }
 
-// A font whose em is the character height, or, for a cell height, the em of
-// the font fontconfig picks for the face. wx's own pixel sizes fit the whole
-// line into the height instead, so the em goes in as points at the DC's resolution.
+// A font of the em FontMetrics finds for the description (the character
+// height, or the em that fits a cell height). wx's own pixel sizes fit the
+// whole line into the height instead, so the em goes in as points at the DC's resolution.
 wxFont MakeFont(const LOGFONTW& d, int dc_dpi) {
-  const int em = d.lfHeight < 0 ? static_cast<int>(std::min<std::int64_t>(-std::int64_t{d.lfHeight}, FontMetrics::kLargestEm))
-                                : FontMetrics(d).EmPixels();
+  const int em = FontMetrics(d).EmPixels();
   return wxFont(wxFontInfo(std::max(em, 1) * 72.0 / (dc_dpi > 0 ? dc_dpi : 96))
                     .FaceName(ToWx(FaceName(d)))
                     .Weight(d.lfWeight ? d.lfWeight : wxFONTWEIGHT_NORMAL)
