@@ -90,11 +90,15 @@ bool CColorPopup::TryBefore(wxEvent& event) {
 void CColorPopup::OnPaint(wxPaintEvent&) {
   wxBufferedPaintDC dc(this);
   const wxRect client(GetClientSize());
+  // Browsing invalidates two cells; only what the update region touches
+  // reaches the screen, so nothing else is drawn.
+  const wxRegion& damaged = GetUpdateRegion();
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(SysColour(SysColor::Window)));
   dc.DrawRectangle(client);
-  for (int index = 0; index < kCellCount; ++index) DrawCell(dc, index);
-  if (!custom_text_.empty()) DrawCustomBox(dc);
+  for (int index = 0; index < kCellCount; ++index)
+    if (damaged.Contains(CellRect(index, metrics_)) != wxOutRegion) DrawCell(dc, index);
+  if (!custom_text_.empty() && damaged.Contains(custom_box_) != wxOutRegion) DrawCustomBox(dc);
   dc.SetPen(wxPen(SysColour(SysColor::ButtonShadow)));
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
   dc.DrawRectangle(client);
