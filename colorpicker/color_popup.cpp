@@ -144,20 +144,17 @@ void CColorPopup::DrawCustomBox(wxDC& dc) const {
   dc.DrawLabel(custom_text_, r, wxALIGN_CENTER);
 }
 
-void CColorPopup::RedrawPosition(int position) {
+void CColorPopup::InvalidatePosition(int position) {
   if (position == kNothing) return;
   RefreshRect(position == kCustomBox ? custom_box_ : CellRect(position, metrics_), false);
-  Update();
 }
 
 void CColorPopup::ChangeHot(int position) {
-  if (hot_ != kNothing) {
-    const int old = hot_;
-    hot_ = kNothing;
-    RedrawPosition(old);
-  }
+  // Both cells repaint in one pass, the old one without the hot mark.
+  InvalidatePosition(hot_);
   hot_ = position;
-  RedrawPosition(position);
+  InvalidatePosition(position);
+  Update();
   COLORREF color = initial_;
   if (position >= 0) color = result_ = NamedColors[position].color;
   SendColorMessage(owner_, WMU_COLOR_TRACK, color, 0);
