@@ -33,6 +33,11 @@ constexpr KeyMove kArrowKeys[] = {
     {WXK_NUMPAD_RIGHT, ArrowKey::Right}, {WXK_NUMPAD_DOWN, ArrowKey::Down},
 };
 
+PopupMetrics ScreenPopupMetrics() {
+  const platform::ScreenMetrics screen = platform::CurrentScreenMetrics();
+  return ComputePopupMetrics(screen.dpi_x, screen.cx_edge);
+}
+
 }  // namespace
 
 CColorPopup* CColorPopup::Open(const wxPoint& top_left, COLORREF initial, wxWindow* owner,
@@ -52,7 +57,7 @@ CColorPopup* CColorPopup::Open(const wxPoint& top_left, COLORREF initial, wxWind
 }
 
 CColorPopup::CColorPopup(COLORREF initial, wxWindow* owner, const wxString& custom_text)
-    : metrics_(ComputePopupMetrics(platform::ScreenDpiX(), platform::GetSystemMetrics(platform::SystemMetric::CxEdge))),
+    : metrics_(ScreenPopupMetrics()),
       custom_text_(custom_text),
       initial_(initial),
       result_(initial),
@@ -75,9 +80,9 @@ CColorPopup::~CColorPopup() {
 
 void CColorPopup::LayOut(const wxPoint& top_left) {
   const wxSize text_extent = custom_text_.empty() ? wxSize(0, 0) : GetTextExtent(custom_text_);
-  const wxSize screen(platform::GetSystemMetrics(platform::SystemMetric::CxScreen),
-                      platform::GetSystemMetrics(platform::SystemMetric::CyScreen));
-  const PopupLayout layout = LayOutPopup(top_left, metrics_, text_extent, screen, owner_->GetSize().y);
+  const platform::ScreenMetrics screen = platform::CurrentScreenMetrics();
+  const PopupLayout layout =
+      LayOutPopup(top_left, metrics_, text_extent, wxSize(screen.cx_screen, screen.cy_screen), owner_->GetSize().y);
   custom_box_ = layout.custom_box;
   SetSize(layout.window);
 }
