@@ -9,8 +9,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kDefaultCharset = 1;
-
 std::string Quoted(std::u16string_view text) { return "\"" + ToUtf8(text) + "\""; }
 
 std::string Hex(COLORREF color) { return ToUtf8(output::ColorText(color)); }
@@ -76,7 +74,7 @@ LOGFONTW ClassicGuiFont() {
   LOGFONTW font{};
   font.lfHeight = -11;
   font.lfWeight = 400;
-  font.lfCharSet = kDefaultCharset;
+  font.lfCharSet = DEFAULT_CHARSET;
   SetFaceName(font, u"MS Shell Dlg");
   return font;
 }

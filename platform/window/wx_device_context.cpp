@@ -13,8 +13,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kDefaultCharset = 1;
-
 wxString ToWx(std::u16string_view text) { return wxString::FromUTF8(ToUtf8(text)); }
 
 Text FromWx(const wxString& text) { return FromUtf8(text.utf8_string()); }
@@ -37,7 +35,7 @@ LOGFONTW Describe(const wxFont& font, int dpi) {
   d.lfHeight = -MulDiv(font.IsOk() ? font.GetPointSize() : 8, dpi, 72);
   d.lfWeight = font.IsOk() ? font.GetNumericWeight() : 400;
   d.lfItalic = font.IsOk() && font.GetStyle() != wxFONTSTYLE_NORMAL;
-  d.lfCharSet = kDefaultCharset;
+  d.lfCharSet = DEFAULT_CHARSET;
   SetFaceName(d, FromWx(font.IsOk() ? font.GetFaceName() : wxString()).c_str());
   return d;
 }
