@@ -51,10 +51,8 @@ WxDeviceContext::WxDeviceContext(wxDC& dc, int dpi)
     : dc_(dc),
       dpi_(dpi),
       text_color_(FromWxColour(dc.GetTextForeground())),
-      bk_mode_(dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT ? TRANSPARENT : OPAQUE) {
-  fonts_.push_back(std::make_unique<WxFont>(Describe(dc.GetFont(), dpi), dc.GetFont()));
-  selected_ = fonts_.front().get();
-}
+      bk_mode_(dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT ? TRANSPARENT : OPAQUE),
+      fonts_(std::make_unique<WxFont>(Describe(dc.GetFont(), dpi), dc.GetFont())) {}
 
 WxDeviceContext::~WxDeviceContext() = default;
 
@@ -63,25 +61,16 @@ LOGFONTW WxDeviceContext::GetStockGuiFont() { return Describe(wxSystemSettings::
 int WxDeviceContext::GetDeviceCaps(int index) { return index == LOGPIXELSY ? dpi_ : 0; }
 
 HFONT WxDeviceContext::CreateFontIndirect(const LOGFONTW& description) {
-  fonts_.push_back(std::make_unique<WxFont>(description, MakeFont(description, dc_.GetPPI().y)));
-  return fonts_.back().get();
+  return fonts_.Add(std::make_unique<WxFont>(description, MakeFont(description, dc_.GetPPI().y)));
 }
 
 HFONT WxDeviceContext::SelectObject(HFONT font) {
-  WxFont* own = Own(font);
-  if (!own) return nullptr;
-  HFONT previous = selected_;
-  selected_ = own;
-  dc_.SetFont(own->font);
+  HFONT previous = fonts_.Select(font);
+  if (previous) dc_.SetFont(fonts_.Selected()->font);
   return previous;
 }
 
-bool WxDeviceContext::DeleteObject(HFONT font) {
-  WxFont* own = Own(font);
-  if (!own || font == selected_ || own == fonts_.front().get()) return false;
-  fonts_.erase(std::find_if(fonts_.begin(), fonts_.end(), [&](const auto& f) { return f.get() == own; }));
-  return true;
-}
+bool WxDeviceContext::DeleteObject(HFONT font) { return fonts_.Delete(font); }
 
 COLORREF WxDeviceContext::SetTextColor(COLORREF color) {
   const COLORREF previous = text_color_;
@@ -114,13 +103,6 @@ int WxDeviceContext::DrawText(const char16_t* text, int length, const RECT* rect
   wxDCClipper clip(dc_, wxRect(rect->left, rect->top, width, height));
   dc_.DrawText(ToWx(line.shown), line.x, line.y);
   return line.extent.cy;
-}
-
-WxDeviceContext::WxFont* WxDeviceContext::Own(HFONT font) const {
-  for (const auto& own : fonts_) {
-    if (own.get() == font) return own.get();
-  }
-  return nullptr;
 }
 
 SIZE WxDeviceContext::Measure(std::u16string_view text) const {
