@@ -20,7 +20,6 @@ namespace {
 
 using platform::SysColor;
 using platform::SysColour;
-using platform::SystemMetric;
 
 // Owner-draw item states.
 constexpr unsigned ODS_SELECTED = 0x0001;
@@ -39,11 +38,11 @@ struct ButtonMetrics {
 };
 
 ButtonMetrics CurrentButtonMetrics() {
-  const int cx = platform::GetSystemMetrics(SystemMetric::CxEdge);
-  const int cy = platform::GetSystemMetrics(SystemMetric::CyEdge);
-  const int w = std::max(5 * cx, platform::GetSystemMetrics(SystemMetric::CxHThumb));
-  const int h = std::max(5 * cy, platform::GetSystemMetrics(SystemMetric::CyVThumb));
-  return ButtonMetrics{cx, cy, std::max(w, h)};
+  // One reading of the desktop for all four metrics.
+  const platform::ScreenMetrics screen = platform::CurrentScreenMetrics();
+  const int w = std::max(5 * screen.cx_edge, screen.cx_hthumb);
+  const int h = std::max(5 * screen.cy_edge, screen.cy_vthumb);
+  return ButtonMetrics{screen.cx_edge, screen.cy_edge, std::max(w, h)};
 }
 
 // A rectangle given by its edges, right and bottom outside it.

@@ -33,6 +33,11 @@ constexpr KeyMove kArrowKeys[] = {
     {WXK_NUMPAD_RIGHT, ArrowKey::Right}, {WXK_NUMPAD_DOWN, ArrowKey::Down},
 };
 
+PopupMetrics ScreenPopupMetrics() {
+  const platform::ScreenMetrics screen = platform::CurrentScreenMetrics();
+  return ComputePopupMetrics(screen.dpi_x, screen.cx_edge);
+}
+
 }  // namespace
 
 CColorPopup* CColorPopup::Open(const wxPoint& top_left, COLORREF initial, wxWindow* owner,
@@ -52,7 +57,7 @@ CColorPopup* CColorPopup::Open(const wxPoint& top_left, COLORREF initial, wxWind
 }
 
 CColorPopup::CColorPopup(COLORREF initial, wxWindow* owner, const wxString& custom_text)
-    : metrics_(ComputePopupMetrics(platform::ScreenDpiX(), platform::GetSystemMetrics(platform::SystemMetric::CxEdge))),
+    : metrics_(ScreenPopupMetrics()),
       custom_text_(custom_text),
       initial_(initial),
       result_(initial),
@@ -75,9 +80,9 @@ CColorPopup::~CColorPopup() {
 
 void CColorPopup::LayOut(const wxPoint& top_left) {
   const wxSize text_extent = custom_text_.empty() ? wxSize(0, 0) : GetTextExtent(custom_text_);
-  const wxSize screen(platform::GetSystemMetrics(platform::SystemMetric::CxScreen),
-                      platform::GetSystemMetrics(platform::SystemMetric::CyScreen));
-  const PopupLayout layout = LayOutPopup(top_left, metrics_, text_extent, screen, owner_->GetSize().y);
+  const platform::ScreenMetrics screen = platform::CurrentScreenMetrics();
+  const PopupLayout layout =
+      LayOutPopup(top_left, metrics_, text_extent, wxSize(screen.cx_screen, screen.cy_screen), owner_->GetSize().y);
   custom_box_ = layout.custom_box;
   SetSize(layout.window);
 }
@@ -90,11 +95,15 @@ bool CColorPopup::TryBefore(wxEvent& event) {
 void CColorPopup::OnPaint(wxPaintEvent&) {
   wxBufferedPaintDC dc(this);
   const wxRect client(GetClientSize());
+  // Browsing invalidates two cells; only what the update region touches
+  // reaches the screen, so nothing else is drawn.
+  const wxRegion& damaged = GetUpdateRegion();
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(SysColour(SysColor::Window)));
   dc.DrawRectangle(client);
-  for (int index = 0; index < kCellCount; ++index) DrawCell(dc, index);
-  if (!custom_text_.empty()) DrawCustomBox(dc);
+  for (int index = 0; index < kCellCount; ++index)
+    if (damaged.Contains(CellRect(index, metrics_)) != wxOutRegion) DrawCell(dc, index);
+  if (!custom_text_.empty() && damaged.Contains(custom_box_) != wxOutRegion) DrawCustomBox(dc);
   dc.SetPen(wxPen(SysColour(SysColor::ButtonShadow)));
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
   dc.DrawRectangle(client);
@@ -140,20 +149,17 @@ void CColorPopup::DrawCustomBox(wxDC& dc) const {
   dc.DrawLabel(custom_text_, r, wxALIGN_CENTER);
 }
 
-void CColorPopup::RedrawPosition(int position) {
+void CColorPopup::InvalidatePosition(int position) {
   if (position == kNothing) return;
   RefreshRect(position == kCustomBox ? custom_box_ : CellRect(position, metrics_), false);
-  Update();
 }
 
 void CColorPopup::ChangeHot(int position) {
-  if (hot_ != kNothing) {
-    const int old = hot_;
-    hot_ = kNothing;
-    RedrawPosition(old);
-  }
+  // Both cells repaint in one pass, the old one without the hot mark.
+  InvalidatePosition(hot_);
   hot_ = position;
-  RedrawPosition(position);
+  InvalidatePosition(position);
+  Update();
   COLORREF color = initial_;
   if (position >= 0) color = result_ = NamedColors[position].color;
   SendColorMessage(owner_, WMU_COLOR_TRACK, color, 0);

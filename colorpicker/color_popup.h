@@ -48,7 +48,7 @@ class CColorPopup : public wxPopupWindow {
   void DrawCell(wxDC& dc, int index) const;
   void DrawCustomBox(wxDC& dc) const;
   bool IsMarked(int position) const { return position == hot_ || position == chosen_; }
-  void RedrawPosition(int position);
+  void InvalidatePosition(int position);
   void ChangeHot(int position);
   void UpdateToolTip(const wxPoint& client);
 

@@ -3,40 +3,35 @@
 #include "platform/window/window.h"
 #include "settings/properties.h"
 
+namespace {
+
+// The properties the sheet edits, one list for the way in and the way back.
+template <typename From, typename To>
+void CopyEditable(const From& from, To& to) {
+  to.LikesText = from.LikesText;
+  to.ThankyouText = from.ThankyouText;
+  to.VotingText = from.VotingText;
+  to.UnlikedText = from.UnlikedText;
+  to.IconColor = from.IconColor;
+  to.IconHoverColor = from.IconHoverColor;
+  to.TextColor = from.TextColor;
+  to.Bold = from.Bold;
+  to.Italic = from.Italic;
+  to.IconSize = from.IconSize;
+  to.FontSize = from.FontSize;
+  to.FontName = from.FontName;
+  to.Alignment = from.Alignment;
+  to.Padding = from.Padding;
+  to.IconLibrary = from.IconLibrary;
+  to.IconName = from.IconName;
+}
+
+}  // namespace
+
 void CPagewrightExtension::Properties(platform::HWND parent) {
   settings::SettingsValues values;
-  values.LikesText = LikesText;
-  values.ThankyouText = ThankyouText;
-  values.VotingText = VotingText;
-  values.UnlikedText = UnlikedText;
-  values.IconColor = IconColor;
-  values.IconHoverColor = IconHoverColor;
-  values.TextColor = TextColor;
-  values.Bold = Bold;
-  values.Italic = Italic;
-  values.IconSize = IconSize;
-  values.FontSize = FontSize;
-  values.FontName = FontName;
-  values.Alignment = Alignment;
-  values.Padding = Padding;
-  values.IconLibrary = IconLibrary;
-  values.FontLibraryFolder = FontLibraryFolder;
-  values.IconName = IconName;
+  CopyEditable(*this, values);
+  values.FontLibraryFolder = FontLibraryFolder;  // where the sheet finds the icon libraries; never taken back
   if (!settings::Properties(platform::WindowOf(parent), values)) return;
-  LikesText = values.LikesText;
-  ThankyouText = values.ThankyouText;
-  VotingText = values.VotingText;
-  UnlikedText = values.UnlikedText;
-  IconColor = values.IconColor;
-  IconHoverColor = values.IconHoverColor;
-  TextColor = values.TextColor;
-  Bold = values.Bold;
-  Italic = values.Italic;
-  IconSize = values.IconSize;
-  FontSize = values.FontSize;
-  FontName = values.FontName;
-  Alignment = values.Alignment;
-  Padding = values.Padding;
-  IconLibrary = values.IconLibrary;
-  IconName = values.IconName;
+  CopyEditable(values, *this);
 }

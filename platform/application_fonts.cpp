@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/font_metrics.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -24,6 +25,7 @@ int AddApplicationFonts(const std::string& folder) {
     if (!entry->is_regular_file(error) || entry->is_symlink(error) || !IsFontFile(entry->path())) continue;
     if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(entry->path().c_str()))) ++added;
   }
+  if (added) ForgetMatchedFonts();
   return added;
 }
 

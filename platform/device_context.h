@@ -48,6 +48,9 @@ using HFONT = FontObject*;
 
 constexpr int LOGPIXELSY = 90;
 
+// lfCharSet of the stock user-interface font.
+constexpr std::uint8_t DEFAULT_CHARSET = 1;
+
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 

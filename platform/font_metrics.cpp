@@ -7,6 +7,8 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -40,29 +42,82 @@ MatchedFile MatchFont(const LOGFONTW& description) {
 
 }  // namespace
 
-struct FontMetrics::Face {
-  FT_Library library = nullptr;
+struct MeasuredFace {
+  std::shared_ptr<FT_LibraryRec_> library;  // outlives every face opened with it
   FT_Face face = nullptr;
+  std::string file;
   int units_per_em = 1;
   int cell_units = 1;  // ascent plus descent, as the classic desktop measures a line
 
-  ~Face() {
+  ~MeasuredFace() {
     if (face) FT_Done_Face(face);
-    if (library) FT_Done_FreeType(library);
   }
 };
 
-FontMetrics::FontMetrics(const LOGFONTW& description) : face_(std::make_unique<Face>()) {
+namespace {
+
+std::shared_ptr<const MeasuredFace> OpenFace(const LOGFONTW& description,
+                                             const std::shared_ptr<FT_LibraryRec_>& library) {
+  auto face = std::make_shared<MeasuredFace>();
+  face->library = library;
   MatchedFile match = MatchFont(description);
-  if (!match.path.empty() && FT_Init_FreeType(&face_->library) == 0 &&
-      FT_New_Face(face_->library, match.path.c_str(), match.index, &face_->face) == 0 && face_->face->units_per_EM) {
-    file_ = match.path;
-    face_->units_per_em = face_->face->units_per_EM;
-    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face_->face, FT_SFNT_OS2));
+  if (!match.path.empty() && library &&
+      FT_New_Face(library.get(), match.path.c_str(), match.index, &face->face) == 0 && face->face->units_per_EM) {
+    face->file = match.path;
+    face->units_per_em = face->face->units_per_EM;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face->face, FT_SFNT_OS2));
     int win_cell = os2 ? os2->usWinAscent + os2->usWinDescent : 0;
-    face_->cell_units = win_cell > 0 ? win_cell : face_->face->ascender - face_->face->descender;
-    if (face_->cell_units <= 0) face_->cell_units = face_->units_per_em;
+    face->cell_units = win_cell > 0 ? win_cell : face->face->ascender - face->face->descender;
+    if (face->cell_units <= 0) face->cell_units = face->units_per_em;
   }
+  return face;
+}
+
+// Matching a face name is what costs (a fontconfig match takes about a
+// quarter of a millisecond), and the design view makes the same fonts on
+// every repaint: the faces of the last few descriptions are kept.
+class FaceCache {
+ public:
+  std::shared_ptr<const MeasuredFace> Open(const LOGFONTW& description) {
+    const Key key{Text(FaceName(description)), description.lfWeight ? description.lfWeight : 400,
+                  description.lfItalic != 0};
+    for (const auto& [kept, face] : faces_) {
+      if (kept == key) return face;
+    }
+    if (faces_.size() == kKeptFaces) faces_.erase(faces_.begin());
+    faces_.emplace_back(key, OpenFace(description, library_));
+    return faces_.back().second;
+  }
+  void Clear() { faces_.clear(); }
+
+ private:
+  static constexpr std::size_t kKeptFaces = 16;
+  struct Key {
+    Text face_name;
+    int weight;
+    bool italic;
+    bool operator==(const Key&) const = default;
+  };
+  static std::shared_ptr<FT_LibraryRec_> NewLibrary() {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return nullptr;
+    return std::shared_ptr<FT_LibraryRec_>(library, FT_Done_FreeType);
+  }
+
+  std::shared_ptr<FT_LibraryRec_> library_ = NewLibrary();
+  std::vector<std::pair<Key, std::shared_ptr<const MeasuredFace>>> faces_;  // oldest first
+};
+
+FaceCache& Faces() {
+  static FaceCache faces;
+  return faces;
+}
+
+}  // namespace
+
+void ForgetMatchedFonts() { Faces().Clear(); }
+
+FontMetrics::FontMetrics(const LOGFONTW& description) : face_(Faces().Open(description)) {
   const int height = description.lfHeight;
   double em = height < 0 ? -static_cast<double>(height)
                          : static_cast<double>(height > 0 ? height : kDefaultCellHeight) * face_->units_per_em /
@@ -71,6 +126,8 @@ FontMetrics::FontMetrics(const LOGFONTW& description) : face_(std::make_unique<F
 }
 
 FontMetrics::~FontMetrics() = default;
+
+const std::string& FontMetrics::File() const { return face_->file; }
 
 int FontMetrics::CellHeight() const {
   return static_cast<int>(std::lround(static_cast<double>(em_) * face_->cell_units / face_->units_per_em));

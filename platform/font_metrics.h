@@ -10,6 +10,9 @@
 
 namespace platform {
 
+// A font file opened for measuring, shared by the metrics of equal descriptions.
+struct MeasuredFace;
+
 class FontMetrics {
  public:
   // Glyphs are rendered whole before they are clipped: an em beyond any screen stops here.
@@ -29,13 +32,14 @@ class FontMetrics {
   // Each character advances by its own advance rounded to whole pixels.
   SIZE Extent(std::u16string_view text) const;
 
-  const std::string& File() const { return file_; }
+  const std::string& File() const;
 
  private:
-  struct Face;
-  std::unique_ptr<Face> face_;
-  std::string file_;
+  std::shared_ptr<const MeasuredFace> face_;
   int em_ = 0;
 };
+
+// Forgets the faces found for descriptions so far: the process's fonts have changed.
+void ForgetMatchedFonts();
 
 }  // namespace platform

@@ -1,21 +1,16 @@
 #include "platform/recording_device_context.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
+
+#include "output/style_sheet.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kDefaultCharset = 1;
-
 std::string Quoted(std::u16string_view text) { return "\"" + ToUtf8(text) + "\""; }
 
-std::string Hex(COLORREF color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
-  return text;
-}
+std::string Hex(COLORREF color) { return ToUtf8(output::ColorText(color)); }
 
 std::string ModeName(int mode) {
   return mode == TRANSPARENT ? "TRANSPARENT" : mode == OPAQUE ? "OPAQUE" : std::to_string(mode);
@@ -78,7 +73,7 @@ LOGFONTW ClassicGuiFont() {
   LOGFONTW font{};
   font.lfHeight = -11;
   font.lfWeight = 400;
-  font.lfCharSet = kDefaultCharset;
+  font.lfCharSet = DEFAULT_CHARSET;
   SetFaceName(font, u"MS Shell Dlg");
   return font;
 }
@@ -86,16 +81,14 @@ LOGFONTW ClassicGuiFont() {
 RecordingDeviceContext::RecordedFont::RecordedFont(const LOGFONTW& d, std::string font_name)
     : FontObject{d}, name(std::move(font_name)), metrics(d) {}
 
-RecordingDeviceContext::RecordingDeviceContext(int dpi, const LOGFONTW& stock_font) : dpi_(dpi) {
-  fonts_.push_back(std::make_unique<RecordedFont>(stock_font, "stock"));
-  selected_ = fonts_.front().get();
-}
+RecordingDeviceContext::RecordingDeviceContext(int dpi, const LOGFONTW& stock_font)
+    : dpi_(dpi), fonts_(std::make_unique<RecordedFont>(stock_font, "stock")) {}
 
 RecordingDeviceContext::~RecordingDeviceContext() = default;
 
 LOGFONTW RecordingDeviceContext::GetStockGuiFont() {
   Record("GetStockGuiFont");
-  return fonts_.front()->description;
+  return fonts_.First().description;
 }
 
 int RecordingDeviceContext::GetDeviceCaps(int index) {
@@ -106,8 +99,7 @@ int RecordingDeviceContext::GetDeviceCaps(int index) {
 }
 
 HFONT RecordingDeviceContext::CreateFontIndirect(const LOGFONTW& d) {
-  fonts_.push_back(std::make_unique<RecordedFont>(d, "font" + std::to_string(++created_)));
-  RecordedFont* font = fonts_.back().get();
+  RecordedFont* font = fonts_.Add(std::make_unique<RecordedFont>(d, "font" + std::to_string(++created_)));
   Record("CreateFontIndirect " + Quoted(FaceName(d)) + " height=" + std::to_string(d.lfHeight) +
          " weight=" + std::to_string(d.lfWeight) + " italic=" + std::to_string(d.lfItalic) + OtherFields(d) + " = " +
          font->name);
@@ -115,19 +107,15 @@ HFONT RecordingDeviceContext::CreateFontIndirect(const LOGFONTW& d) {
 }
 
 HFONT RecordingDeviceContext::SelectObject(HFONT font) {
-  HFONT previous = Own(font) ? selected_ : nullptr;
-  if (previous) selected_ = font;
+  HFONT previous = fonts_.Select(font);
   Record("SelectObject " + NameOf(font) + " = " + NameOf(previous));
   return previous;
 }
 
 bool RecordingDeviceContext::DeleteObject(HFONT font) {
-  RecordedFont* own = Own(font);
-  const bool deleted = own && font != selected_ && own != fonts_.front().get();
-  Record("DeleteObject " + NameOf(font) + " = " + (deleted ? "1" : "0"));
-  if (deleted) {
-    fonts_.erase(std::find_if(fonts_.begin(), fonts_.end(), [&](const auto& f) { return f.get() == own; }));
-  }
+  const std::string name = NameOf(font);
+  const bool deleted = fonts_.Delete(font);
+  Record("DeleteObject " + name + " = " + (deleted ? "1" : "0"));
   return deleted;
 }
 
@@ -159,26 +147,17 @@ int RecordingDeviceContext::DrawText(const char16_t* text, int length, const REC
   TextLine line = LayOutLine(drawn, *rect, format, [this](std::u16string_view t) { return Measure(t); });
   Record("DrawText " + Quoted(drawn) + " " + std::to_string(length) + " " + Rect(*rect) + " " + FormatNames(format) +
          " = " + std::to_string(line.extent.cy));
-  drawn_.push_back({*rect, format, line, text_color_, bk_mode_, selected_->description});
+  drawn_.push_back({*rect, format, line, text_color_, bk_mode_, fonts_.Selected()->description});
   return line.extent.cy;
 }
 
-int RecordingDeviceContext::LiveFonts() const { return static_cast<int>(fonts_.size()) - 1; }
-
-RecordingDeviceContext::RecordedFont* RecordingDeviceContext::Own(HFONT font) const {
-  for (const auto& own : fonts_) {
-    if (own.get() == font) return own.get();
-  }
-  return nullptr;
-}
-
 std::string RecordingDeviceContext::NameOf(HFONT font) const {
-  RecordedFont* own = Own(font);
+  RecordedFont* own = fonts_.Own(font);
   return own ? own->name : font ? "foreign" : "null";
 }
 
 SIZE RecordingDeviceContext::Measure(std::u16string_view text) const {
-  return static_cast<const RecordedFont*>(selected_)->metrics.Extent(text);
+  return fonts_.Selected()->metrics.Extent(text);
 }
 
 }  // namespace platform

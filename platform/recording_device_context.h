@@ -9,6 +9,7 @@
 
 #include "platform/device_context.h"
 #include "platform/font_metrics.h"
+#include "platform/font_table.h"
 #include "platform/text_line.h"
 
 namespace platform {
@@ -46,10 +47,10 @@ class RecordingDeviceContext : public DeviceContext {
   const std::vector<DrawnLine>& Drawn() const { return drawn_; }
 
   // The state a caller must leave as it found it.
-  HFONT SelectedFont() const { return selected_; }
+  HFONT SelectedFont() const { return fonts_.Selected(); }
   COLORREF TextColor() const { return text_color_; }
   int BkMode() const { return bk_mode_; }
-  int LiveFonts() const;
+  int LiveFonts() const { return fonts_.Made(); }
 
  private:
   struct RecordedFont : FontObject {
@@ -58,14 +59,12 @@ class RecordingDeviceContext : public DeviceContext {
     FontMetrics metrics;
   };
 
-  RecordedFont* Own(HFONT font) const;
   std::string NameOf(HFONT font) const;
   SIZE Measure(std::u16string_view text) const;
   void Record(std::string line) { calls_.push_back(std::move(line)); }
 
   int dpi_;
-  std::vector<std::unique_ptr<RecordedFont>> fonts_;  // [0] is the stock font, selected at first
-  HFONT selected_;
+  FontTable<RecordedFont> fonts_;  // starting with the stock font
   COLORREF text_color_ = RGB(0, 0, 0);
   int bk_mode_ = OPAQUE;
   int created_ = 0;

@@ -25,9 +25,9 @@ void DrawArrow(wxDC& dc, const wxRect& rect, const wxColour& colour) {
   const int half = std::max(1, (std::min(rect.width, rect.height) - 4) / 4);
   const int cx = rect.x + rect.width / 2;
   const int top = rect.y + (rect.height - half) / 2;
+  dc.SetPen(wxPen(colour));
   for (int row = 0; row <= half; ++row) {
     const int reach = half - row;
-    dc.SetPen(wxPen(colour));
     dc.DrawLine(cx - reach, top + row, cx + reach + 1, top + row);
   }
 }

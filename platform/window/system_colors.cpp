@@ -2,6 +2,8 @@
 
 #include <wx/settings.h>
 
+#include "platform/window/wx_colour.h"
+
 namespace platform {
 namespace {
 
@@ -22,9 +24,6 @@ wxSystemColour ThemeColour(SysColor which) {
 
 }  // namespace
 
-COLORREF GetSysColor(SysColor which) {
-  const wxColour colour = wxSystemSettings::GetColour(ThemeColour(which));
-  return RGB(colour.Red(), colour.Green(), colour.Blue());
-}
+COLORREF GetSysColor(SysColor which) { return FromWxColour(wxSystemSettings::GetColour(ThemeColour(which))); }
 
 }  // namespace platform

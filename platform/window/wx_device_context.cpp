@@ -8,22 +8,20 @@
 
 #include "platform/font_metrics.h"
 #include "platform/text_line.h"
+#include "platform/window/wx_colour.h"
 
 namespace platform {
 namespace {
-
-constexpr std::uint8_t kDefaultCharset = 1;
 
 wxString ToWx(std::u16string_view text) { return wxString::FromUTF8(ToUtf8(text)); }
 
 Text FromWx(const wxString& text) { return FromUtf8(text.utf8_string()); }
 
-// A font whose em is the character height, or, for a cell height, the em of
-// the font fontconfig picks for the face. wx's own pixel sizes fit the whole
-// line into the height instead, so the em goes in as points at the DC's resolution.
+// A font of the em FontMetrics finds for the description (the character
+// height, or the em that fits a cell height). wx's own pixel sizes fit the
+// whole line into the height instead, so the em goes in as points at the DC's resolution.
 wxFont MakeFont(const LOGFONTW& d, int dc_dpi) {
-  const int em = d.lfHeight < 0 ? static_cast<int>(std::min<std::int64_t>(-std::int64_t{d.lfHeight}, FontMetrics::kLargestEm))
-                                : FontMetrics(d).EmPixels();
+  const int em = FontMetrics(d).EmPixels();
   return wxFont(wxFontInfo(std::max(em, 1) * 72.0 / (dc_dpi > 0 ? dc_dpi : 96))
                     .FaceName(ToWx(FaceName(d)))
                     .Weight(d.lfWeight ? d.lfWeight : wxFONTWEIGHT_NORMAL)
@@ -37,13 +35,9 @@ LOGFONTW Describe(const wxFont& font, int dpi) {
   d.lfHeight = -MulDiv(font.IsOk() ? font.GetPointSize() : 8, dpi, 72);
   d.lfWeight = font.IsOk() ? font.GetNumericWeight() : 400;
   d.lfItalic = font.IsOk() && font.GetStyle() != wxFONTSTYLE_NORMAL;
-  d.lfCharSet = kDefaultCharset;
+  d.lfCharSet = DEFAULT_CHARSET;
   SetFaceName(d, FromWx(font.IsOk() ? font.GetFaceName() : wxString()).c_str());
   return d;
-}
-
-COLORREF ToColorRef(const wxColour& colour) {
-  return colour.IsOk() ? RGB(colour.Red(), colour.Green(), colour.Blue()) : RGB(0, 0, 0);
 }
 
 }  // namespace
@@ -56,11 +50,9 @@ struct WxDeviceContext::WxFont : FontObject {
 WxDeviceContext::WxDeviceContext(wxDC& dc, int dpi)
     : dc_(dc),
       dpi_(dpi),
-      text_color_(ToColorRef(dc.GetTextForeground())),
-      bk_mode_(dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT ? TRANSPARENT : OPAQUE) {
-  fonts_.push_back(std::make_unique<WxFont>(Describe(dc.GetFont(), dpi), dc.GetFont()));
-  selected_ = fonts_.front().get();
-}
+      text_color_(FromWxColour(dc.GetTextForeground())),
+      bk_mode_(dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT ? TRANSPARENT : OPAQUE),
+      fonts_(std::make_unique<WxFont>(Describe(dc.GetFont(), dpi), dc.GetFont())) {}
 
 WxDeviceContext::~WxDeviceContext() = default;
 
@@ -69,30 +61,21 @@ LOGFONTW WxDeviceContext::GetStockGuiFont() { return Describe(wxSystemSettings::
 int WxDeviceContext::GetDeviceCaps(int index) { return index == LOGPIXELSY ? dpi_ : 0; }
 
 HFONT WxDeviceContext::CreateFontIndirect(const LOGFONTW& description) {
-  fonts_.push_back(std::make_unique<WxFont>(description, MakeFont(description, dc_.GetPPI().y)));
-  return fonts_.back().get();
+  return fonts_.Add(std::make_unique<WxFont>(description, MakeFont(description, dc_.GetPPI().y)));
 }
 
 HFONT WxDeviceContext::SelectObject(HFONT font) {
-  WxFont* own = Own(font);
-  if (!own) return nullptr;
-  HFONT previous = selected_;
-  selected_ = own;
-  dc_.SetFont(own->font);
+  HFONT previous = fonts_.Select(font);
+  if (previous) dc_.SetFont(fonts_.Selected()->font);
   return previous;
 }
 
-bool WxDeviceContext::DeleteObject(HFONT font) {
-  WxFont* own = Own(font);
-  if (!own || font == selected_ || own == fonts_.front().get()) return false;
-  fonts_.erase(std::find_if(fonts_.begin(), fonts_.end(), [&](const auto& f) { return f.get() == own; }));
-  return true;
-}
+bool WxDeviceContext::DeleteObject(HFONT font) { return fonts_.Delete(font); }
 
 COLORREF WxDeviceContext::SetTextColor(COLORREF color) {
   const COLORREF previous = text_color_;
   text_color_ = color & 0xFFFFFF;
-  dc_.SetTextForeground(wxColour(GetRValue(color), GetGValue(color), GetBValue(color)));
+  dc_.SetTextForeground(ToWxColour(color));
   return previous;
 }
 
@@ -120,13 +103,6 @@ int WxDeviceContext::DrawText(const char16_t* text, int length, const RECT* rect
   wxDCClipper clip(dc_, wxRect(rect->left, rect->top, width, height));
   dc_.DrawText(ToWx(line.shown), line.x, line.y);
   return line.extent.cy;
-}
-
-WxDeviceContext::WxFont* WxDeviceContext::Own(HFONT font) const {
-  for (const auto& own : fonts_) {
-    if (own.get() == font) return own.get();
-  }
-  return nullptr;
 }
 
 SIZE WxDeviceContext::Measure(std::u16string_view text) const {

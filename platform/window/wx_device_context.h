@@ -2,10 +2,8 @@
 // host's window or bitmap. The host makes one per paint and hands it over.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/device_context.h"
+#include "platform/font_table.h"
 
 class wxDC;
 
@@ -33,15 +31,13 @@ class WxDeviceContext : public DeviceContext {
  private:
   struct WxFont;
 
-  WxFont* Own(HFONT font) const;
   SIZE Measure(std::u16string_view text) const;
 
   wxDC& dc_;
   int dpi_;
-  std::vector<std::unique_ptr<WxFont>> fonts_;  // [0] is the font the wxDC had
-  HFONT selected_;
   COLORREF text_color_;
   int bk_mode_;
+  FontTable<WxFont> fonts_;  // starting with the font the wxDC had
 };
 
 }  // namespace platform
