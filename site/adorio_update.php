@@ -523,18 +523,21 @@ function adorio_redis_vote($redis, $id, $step)
     }
 }
 
-// The counts as the count file would hold them.
+// The counts as the count file would hold them, read a batch of ids at a time: the list of all
+// ids would take many times the memory of the text, and one reply of it Redis's time.
 function adorio_redis_counts($redis)
 {
-    $ids = $redis->lRange(adorio_redis_key('order'), 0, -1);
     $text = '';
-    foreach (array_chunk($ids, ADORIO_REDIS_BATCH) as $batch) {
+    for ($first = 0; ; $first += ADORIO_REDIS_BATCH) {
+        $batch = $redis->lRange(adorio_redis_key('order'), $first, $first + ADORIO_REDIS_BATCH - 1);
+        if (!$batch) {
+            return $text;
+        }
         $counts = $redis->hMGet(adorio_redis_key('counts'), $batch);
         foreach ($batch as $id) {
             $text .= adorio_record($id, $counts[$id]);
         }
     }
-    return $text;
 }
 
 // The first request on an empty store brings in the count file once, under a lock on the

@@ -9,6 +9,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { makeSiteRoot, readCountFile } from './support/site_root.mjs';
 import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
 import { startRedis } from './support/redis_server.mjs';
+import { startPhp } from './support/php_server.mjs';
 import { Visitor } from './support/visitor.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
 import { builtClientScript } from './support/scripts.mjs';
@@ -106,6 +107,18 @@ test('counts of any length step exactly on the store', async () => {
   }
   assert.equal(await post(new Visitor(servers.url), endpoint, 'id=b'), '1');
   assert.equal(await countsText(servers.url, counts), 'a,100000000000000000000\r\nb,1\r\nc,0\r\nd,-99\r\n');
+});
+
+// 250,000 ids in 3 MB: the file fits PHP's 16 MB, its ids as one list of strings would not.
+test('the counts of a store with more ids than PHP could hold at once as a list are served whole', async () => {
+  const limited = await startPhp(root, { ini: { memory_limit: '16M' } });
+  try {
+    const file = Array.from({ length: 250000 }, (_, index) => `r${index},${index % 7}\r\n`).join('');
+    const { endpoint } = storeSite(file);
+    assert.equal(await countsText(limited.url, `${endpoint}?counts`), file);
+  } finally {
+    await limited.stop();
+  }
 });
 
 // Stands for a Redis that takes connections and never answers.
