@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { makeSiteRoot, readCountFile } from './support/site_root.mjs';
 import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
-import { startRedis } from './support/redis_server.mjs';
+import { redisCommands, startRedis } from './support/redis_server.mjs';
 import { startPhp } from './support/php_server.mjs';
 import { Visitor } from './support/visitor.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
@@ -148,26 +148,39 @@ test('a store that cannot be reached fails the vote, and the count read, without
   }
 });
 
-// Passes the first connection on to the store and drops every later one, as a store that
-// refuses more clients does: the vote connects, the session that follows cannot.
-function oneClientStore() {
+// Passes connections on to the store. delay(number), asked of the n-th connection when it opens
+// and before each chunk it sends: null drops it, else the milliseconds that chunk waits, as for
+// a store far away or busy. forwarded[number]: the chunks passed on so far.
+function storeProxy(delay) {
   let connections = 0;
+  const forwarded = [];
   const sockets = [];
   const server = createServer((socket) => {
     sockets.push(socket);
     connections += 1;
-    if (connections > 1) {
+    const number = connections;
+    if (delay(number) === null) {
       socket.destroy();
       return;
     }
+    forwarded[number] = 0;
     const store = connect(redis.port, '127.0.0.1');
     sockets.push(store);
-    socket.pipe(store).pipe(socket);
+    socket.on('data', (chunk) => {
+      socket.pause();
+      setTimeout(() => {
+        store.write(chunk);
+        forwarded[number] += 1;
+        socket.resume();
+      }, delay(number));
+    });
+    store.pipe(socket);
     store.on('error', () => socket.destroy());
     socket.on('error', () => store.destroy());
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
     port: server.address().port,
+    forwarded,
     close: () => {
       sockets.forEach((socket) => socket.destroy());
       server.close();
@@ -175,12 +188,50 @@ function oneClientStore() {
   })));
 }
 
+// As a store that refuses more clients: the vote connects, the session that follows cannot.
+const oneClientStore = () => storeProxy((number) => (number > 1 ? null : 0));
+
 test('a store that takes the vote but not the session fails the vote', async () => {
   const store = await oneClientStore();
   try {
     const { endpoint } = storeSite('box1,4\r\n', store.port);
     const visitor = new Visitor(servers.pools[0].url);
     assert.equal(await post(visitor, endpoint, 'id=box1'), NOT_UPDATED);
+  } finally {
+    store.close();
+  }
+});
+
+async function until(condition, what) {
+  for (let step = 0; step < 400 && !condition(); step += 1) {
+    await sleep(10);
+  }
+  assert.ok(condition(), what);
+}
+
+// The first import is slowed down until the second has begun, its lock is taken from it as its
+// expiry would, then the second is slowed down: the first must not make its half of the records,
+// mixed with the second's, the counts.
+test('an import that outlived its lock leaves the counts to the import that took the lock over', async () => {
+  const IMPORT_DELAY_MS = 40;
+  const records = Array.from({ length: 40000 }, (_, index) => `r${index},${index % 7}\r\n`);
+  const slow = new Set([1]);
+  const store = await storeProxy((number) => (slow.has(number) ? IMPORT_DELAY_MS : 0));
+  try {
+    const { endpoint, counts } = storeSite(records.join(''), store.port);
+    const first = post(new Visitor(servers.pools[0].url), endpoint, 'id=r0');
+    await until(() => store.forwarded[1] >= 10, 'the first import under way');
+    assert.deepEqual(await redisCommands(redis.port, [['SELECT', databases], ['DEL', 'adorio:import-lock']]), ['+OK', ':1']);
+    slow.add(2);
+    const second = post(new Visitor(servers.pools[1].url), endpoint, 'id=r1');
+    await until(() => store.forwarded[2] >= 5, 'the second import under way');
+    slow.delete(1);
+    const [firstReply, secondReply] = await Promise.all([first, second]);
+    assert.equal(secondReply, '2');
+    assert.ok(firstReply === '1' || firstReply === NOT_UPDATED, firstReply);
+    const expected = records.map((record, index) => (index === 0 && firstReply === '1' ? 'r0,1\r\n' : index === 1 ? 'r1,2\r\n' : record));
+    slow.clear();
+    assert.equal(await countsText(servers.url, counts), expected.join(''));
   } finally {
     store.close();
   }

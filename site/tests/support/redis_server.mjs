@@ -8,8 +8,9 @@ import { freePort } from './fpm_nginx.mjs';
 const READY_TRIES = 100;
 const READY_STEP_MS = 50;
 
-// One command in Redis's inline form; the reply's first line.
-export function redisCommand(port, ...words) {
+// Commands in Redis's inline form, each a list of words, sent in turn on one connection; the first
+// line of each reply (replies of one line each).
+export function redisCommands(port, commands) {
   return new Promise((resolve, reject) => {
     const socket = connect(port, '127.0.0.1');
     let reply = '';
@@ -17,13 +18,18 @@ export function redisCommand(port, ...words) {
     socket.on('error', reject);
     socket.on('data', (chunk) => {
       reply += chunk;
-      if (reply.includes('\r\n')) {
+      const lines = reply.split('\r\n');
+      if (lines.length > commands.length) {
         socket.destroy();
-        resolve(reply.slice(0, reply.indexOf('\r\n')));
+        resolve(lines.slice(0, commands.length));
       }
     });
-    socket.write(`${words.join(' ')}\r\n`);
+    socket.write(commands.map((words) => `${words.join(' ')}\r\n`).join(''));
   });
+}
+
+export async function redisCommand(port, ...words) {
+  return (await redisCommands(port, [words]))[0];
 }
 
 export async function startRedis(folder, { appendfsync = 'always' } = {}) {
