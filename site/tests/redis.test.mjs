@@ -2,13 +2,11 @@
 // counting on one redis-server, with the sessions there too.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
 import { connect, createServer } from 'node:net';
-import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { makeSiteRoot, readCountFile } from './support/site_root.mjs';
 import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
-import { redisCommands, startRedis } from './support/redis_server.mjs';
+import { redisCommands, startRedis, writeStoreConfig } from './support/redis_server.mjs';
 import { startPhp } from './support/php_server.mjs';
 import { Visitor } from './support/visitor.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
@@ -54,8 +52,7 @@ after(async () => {
 function storeSite(countFile, port = redis.port) {
   databases += 1;
   const site = newSite(countFile);
-  writeFileSync(join(site.folder, 'adorio_config.php'),
-    `<?php\nreturn array('store' => 'redis', 'host' => '127.0.0.1', 'port' => ${port}, 'database' => ${databases});\n`);
+  writeStoreConfig(site.folder, port, databases);
   return { ...site, counts: `/${site.name}/adorio_db.txt` };
 }
 

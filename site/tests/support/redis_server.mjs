@@ -1,7 +1,9 @@
 // redis-server on a free loopback port, its data in a folder of its own, with append-only
 // persistence synced as asked; it can be restarted on the same port and data.
 import { spawn } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
 import { connect } from 'node:net';
+import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { freePort } from './fpm_nginx.mjs';
 
@@ -30,6 +32,12 @@ export function redisCommands(port, commands) {
 
 export async function redisCommand(port, ...words) {
   return (await redisCommands(port, [words]))[0];
+}
+
+// Points the endpoint in a site folder at a database of the Redis on the port.
+export function writeStoreConfig(folder, port, database) {
+  writeFileSync(join(folder, 'adorio_config.php'),
+    `<?php\nreturn array('store' => 'redis', 'host' => '127.0.0.1', 'port' => ${port}, 'database' => ${database});\n`);
 }
 
 export async function startRedis(folder, { appendfsync = 'always' } = {}) {
