@@ -4,7 +4,7 @@
 import { copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { idName, votingLoad } from './voting_load.mjs';
+import { seededRecords, votingLoad } from './voting_load.mjs';
 import { makeSiteRoot, writeCountFile } from '../../site/tests/support/site_root.mjs';
 import { startFpmNginx } from '../../site/tests/support/fpm_nginx.mjs';
 import { startRedis, writeStoreConfig } from '../../site/tests/support/redis_server.mjs';
@@ -27,7 +27,7 @@ async function measure(root, redis, { store, pools }, database) {
     const name = `${store}${pools}`;
     const folder = root.site(name);
     copyFileSync(ENDPOINT, join(folder, 'adorio_update.php'));
-    writeCountFile(folder, Array.from({ length: IDS }, (_, index) => `${idName(index + 1)},0\r\n`).join(''));
+    writeCountFile(folder, seededRecords(IDS));
     if (store === 'redis') {
       writeStoreConfig(folder, redis.port, database);
     }
