@@ -30,6 +30,9 @@ const ADORIO_CONFIG_FILE = 'adorio_config.php';
 const ADORIO_REDIS_TIMEOUT_SECONDS = 0.4;
 const ADORIO_REDIS_IMPORT_LOCK_MILLISECONDS = 30000;
 const ADORIO_REDIS_BATCH = 1000;
+// A worker killed while it holds a visitor's session must not lock that visitor out for good:
+// without it the lock lasts max_execution_time, for ever where that is 0. Far longer than a vote.
+const ADORIO_REDIS_SESSION_LOCK_SECONDS = 10;
 
 const ADORIO_INVALID = 'Invalid request';
 const ADORIO_REFUSED = 'Please vote only once';
@@ -467,6 +470,7 @@ function adorio_redis_sessions($config)
     ini_set('redis.session.locking_enabled', '1');
     ini_set('redis.session.lock_retries', '1000');
     ini_set('redis.session.lock_wait_time', '2000');
+    ini_set('redis.session.lock_expire', (string) ADORIO_REDIS_SESSION_LOCK_SECONDS);
 }
 
 // One like or undo as one step on the server, with the count file's rules: a new id joins the end

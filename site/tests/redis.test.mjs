@@ -234,6 +234,33 @@ test('an import that outlived its lock leaves the counts to the import that took
   }
 });
 
+// A worker killed while it holds a visitor's session must not lock that visitor out for good,
+// whatever max_execution_time says. The store is slowed down so that the lock can be seen while
+// the vote holds it.
+test('the session lock that a vote holds expires by itself', async () => {
+  const php = await startPhp(root, { ini: { max_execution_time: 0 } });
+  const slow = { on: false };
+  const store = await storeProxy(() => (slow.on ? 100 : 0));
+  try {
+    const { endpoint } = storeSite('box1,4\r\n', store.port);
+    const visitor = new Visitor(php.url);
+    assert.equal(await post(visitor, endpoint, 'id=box1'), '5');
+    slow.on = true;
+    const vote = post(visitor, endpoint, 'id=box1&undo=1');
+    const lock = `adorio:session:${visitor.cookies.get('PHPSESSID')}_LOCK`;
+    let expiry = ':-2';
+    for (let step = 0; step < 200 && expiry === ':-2'; step += 1) {
+      [, expiry] = await redisCommands(redis.port, [['SELECT', databases], ['PTTL', lock]]);
+      await sleep(10);
+    }
+    assert.match(expiry, /^:[1-9][0-9]*$/, 'the lock ends within milliseconds');
+    assert.equal(await vote, '4');
+  } finally {
+    store.close();
+    await php.stop();
+  }
+});
+
 // Each of the visitors likes random ids once, then comes back as a new visitor, until the web
 // server and the store are back; a vote without a numeric reply may or may not have been
 // counted, an answered one must be.
