@@ -147,7 +147,8 @@ function adorio(options) {
     adorio.countLines = fetch('adorio_db.txt', { cache: 'no-cache' }).then(function (response) {
       return response.status === 200 ? response.text() : '';
     }).then(function (body) {
-      return body.split('\n');
+      // Line ends as the endpoint reads them: CR LF, LF or a lone CR.
+      return body.split(/\r\n|\r|\n/);
     });
   }
   // The count is spoken when it shows again after a vote, holding the new count, but not when the
