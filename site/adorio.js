@@ -13,9 +13,9 @@ function adorio(options) {
   const thankyouLabel = '&nbsp;' + options.thankyouText;
   let spacePressed = false;
 
-  function showFileCount(body) {
+  function showFileCount(lines) {
     const start = options.id + ',';
-    const line = body.split('\n').find(function (text) {
+    const line = lines.find(function (text) {
       return text.indexOf(start) === 0;
     });
     if (line !== undefined) {
@@ -140,16 +140,20 @@ function adorio(options) {
   speak(label);
   showStored();
 
-  // One read serves every button of the page, however large the file has grown. Revalidated on
-  // every page view: a cached copy would show the counts from before the last vote.
-  if (!adorio.countFile) {
-    adorio.countFile = fetch('adorio_db.txt', { cache: 'no-cache' }).then(function (response) {
+  // One read, split into lines once, serves every button of the page, however large the file
+  // has grown. Revalidated on every page view: a cached copy would show the counts from before
+  // the last vote.
+  if (!adorio.countLines) {
+    adorio.countLines = fetch('adorio_db.txt', { cache: 'no-cache' }).then(function (response) {
       return response.status === 200 ? response.text() : '';
+    }).then(function (body) {
+      // Line ends as the endpoint reads them: CR LF, LF or a lone CR.
+      return body.split(/\r\n|\r|\n/);
     });
   }
   // The count is spoken when it shows again after a vote, holding the new count, but not when the
   // page fills it in on load.
-  adorio.countFile.then(showFileCount).catch(function () {}).then(function () {
+  adorio.countLines.then(showFileCount).catch(function () {}).then(function () {
     speak(count);
   });
 

@@ -30,6 +30,9 @@ const ADORIO_CONFIG_FILE = 'adorio_config.php';
 const ADORIO_REDIS_TIMEOUT_SECONDS = 0.4;
 const ADORIO_REDIS_IMPORT_LOCK_MILLISECONDS = 30000;
 const ADORIO_REDIS_BATCH = 1000;
+// A worker killed while it holds a visitor's session must not lock that visitor out for good:
+// without it the lock lasts max_execution_time, for ever where that is 0. Far longer than a vote.
+const ADORIO_REDIS_SESSION_LOCK_SECONDS = 10;
 
 const ADORIO_INVALID = 'Invalid request';
 const ADORIO_REFUSED = 'Please vote only once';
@@ -467,6 +470,7 @@ function adorio_redis_sessions($config)
     ini_set('redis.session.locking_enabled', '1');
     ini_set('redis.session.lock_retries', '1000');
     ini_set('redis.session.lock_wait_time', '2000');
+    ini_set('redis.session.lock_expire', (string) ADORIO_REDIS_SESSION_LOCK_SECONDS);
 }
 
 // One like or undo as one step on the server, with the count file's rules: a new id joins the end
@@ -523,18 +527,21 @@ function adorio_redis_vote($redis, $id, $step)
     }
 }
 
-// The counts as the count file would hold them.
+// The counts as the count file would hold them, read a batch of ids at a time: the list of all
+// ids would take many times the memory of the text, and one reply of it Redis's time.
 function adorio_redis_counts($redis)
 {
-    $ids = $redis->lRange(adorio_redis_key('order'), 0, -1);
     $text = '';
-    foreach (array_chunk($ids, ADORIO_REDIS_BATCH) as $batch) {
+    for ($first = 0; ; $first += ADORIO_REDIS_BATCH) {
+        $batch = $redis->lRange(adorio_redis_key('order'), $first, $first + ADORIO_REDIS_BATCH - 1);
+        if (!$batch) {
+            return $text;
+        }
         $counts = $redis->hMGet(adorio_redis_key('counts'), $batch);
         foreach ($batch as $id) {
             $text .= adorio_record($id, $counts[$id]);
         }
     }
-    return $text;
 }
 
 // The first request on an empty store brings in the count file once, under a lock on the
@@ -557,40 +564,56 @@ function adorio_redis_import($redis)
         }
         usleep(mt_rand(ADORIO_LOCK_RETRY_MICROSECONDS[0], ADORIO_LOCK_RETRY_MICROSECONDS[1]));
     }
-    $done = $redis->exists($imported) || adorio_redis_import_file($redis);
+    $done = $redis->exists($imported) || adorio_redis_import_file($redis, $lock, $token);
     $redis->eval("if redis.call('GET', KEYS[1]) == ARGV[1] then redis.call('DEL', KEYS[1]) end", array($lock, $token), 1);
     return $done;
 }
 
-// Records of the count file into the import keys: the first record of an id counts.
+// Records of the count file into the import keys: the first record of an id counts. The lock is
+// a lease that each batch renews; an import that lost it (it took longer than the lease, and
+// another import took over and cleared the import keys) stops rather than add to the other's.
 function adorio_redis_import_batch_script()
 {
     return <<<'LUA'
-for index = 1, #ARGV, 2 do
+if redis.call('GET', KEYS[3]) ~= ARGV[1] then return 0 end
+redis.call('PEXPIRE', KEYS[3], ARGV[2])
+for index = 3, #ARGV, 2 do
   if redis.call('HSETNX', KEYS[1], ARGV[index], ARGV[index + 1]) == 1 then
     redis.call('RPUSH', KEYS[2], ARGV[index])
   end
 end
+return 1
 LUA;
 }
 
+// $lease: the lock, its token and its length; false when the lock is no longer this import's.
+function adorio_redis_import_batch($redis, $keys, $lease, $batch)
+{
+    $arguments = array_merge($keys, array($lease['lock'], $lease['token'], $lease['milliseconds']), $batch);
+    return $redis->eval(adorio_redis_import_batch_script(), $arguments, count($keys) + 1) === 1;
+}
+
 // The import keys become the counts in one step, so that an import cut short is never seen and
-// is done again whole; a store that holds counts already keeps them.
+// is done again whole; a store that holds counts already keeps them. Only while the lock is
+// still this import's.
 function adorio_redis_import_done_script()
 {
     return <<<'LUA'
+if redis.call('GET', KEYS[6]) ~= ARGV[1] then return 0 end
 if redis.call('EXISTS', KEYS[3]) == 0 and redis.call('EXISTS', KEYS[1]) == 1 then
   redis.call('RENAME', KEYS[1], KEYS[3])
   redis.call('RENAME', KEYS[2], KEYS[4])
 end
 redis.call('DEL', KEYS[1], KEYS[2])
 redis.call('SET', KEYS[5], '1')
+return 1
 LUA;
 }
 
 // Reads the count file as a vote reads it, a line at a time, and sends it in batches, so that
-// no more than the file itself is held in memory. False when the file cannot be read.
-function adorio_redis_import_file($redis)
+// no more than the file itself is held in memory. False when the file cannot be read or the
+// lock was lost.
+function adorio_redis_import_file($redis, $lock, $token)
 {
     $path = adorio_count_path();
     $content = $path === null ? '' : adorio_read_counts($path);
@@ -598,6 +621,7 @@ function adorio_redis_import_file($redis)
         return false;
     }
     $keys = array(adorio_redis_key('import:counts'), adorio_redis_key('import:order'));
+    $lease = array('lock' => $lock, 'token' => $token, 'milliseconds' => (string) ADORIO_REDIS_IMPORT_LOCK_MILLISECONDS);
     $redis->del($keys);
     $batch = array();
     $first = adorio_records_start($content);
@@ -612,15 +636,16 @@ function adorio_redis_import_file($redis)
         }
         array_push($batch, $id, $comma === false ? '0' : adorio_read_count($line, $comma + 1));
         if (count($batch) >= 2 * ADORIO_REDIS_BATCH) {
-            $redis->eval(adorio_redis_import_batch_script(), array_merge($keys, $batch), count($keys));
+            if (!adorio_redis_import_batch($redis, $keys, $lease, $batch)) {
+                return false;
+            }
             $batch = array();
         }
     }
-    if ($batch) {
-        $redis->eval(adorio_redis_import_batch_script(), array_merge($keys, $batch), count($keys));
+    if ($batch && !adorio_redis_import_batch($redis, $keys, $lease, $batch)) {
+        return false;
     }
     $live = array(adorio_redis_key('counts'), adorio_redis_key('order'), adorio_redis_key('imported'));
-    $redis->eval(adorio_redis_import_done_script(), array_merge($keys, $live), 5);
-    return true;
+    return $redis->eval(adorio_redis_import_done_script(), array_merge($keys, $live, array($lock, $token)), count($keys) + count($live) + 1) === 1;
 }
 ?>

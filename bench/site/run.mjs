@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { copyFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { idName, votingLoad } from './voting_load.mjs';
+import { seededRecords, votingLoad } from './voting_load.mjs';
 import { makeSiteRoot, ownedByServer, writeCountFile } from '../../site/tests/support/site_root.mjs';
 import { startFpmNginx } from '../../site/tests/support/fpm_nginx.mjs';
 
@@ -37,7 +37,7 @@ const ENDPOINTS = [
     name: 'file',
     script: join(HERE, '../../site/adorio_update.php'),
     seed(folder, ids) {
-      const records = Array.from({ length: ids }, (_, index) => `${idName(index + 1)},0\r\n`).join('');
+      const records = seededRecords(ids);
       writeCountFile(folder, records);
       return records.length;
     },

@@ -1,13 +1,13 @@
 // Likes per second and 99th-percentile latency of the endpoint on the shared store (Redis) with
 // 1, 2 and 4 php-fpm pools behind one nginx upstream, against the count file on one pool.
 // Usage: node bench/site/shared_store.mjs
-import { copyFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { idName, votingLoad } from './voting_load.mjs';
+import { seededRecords, votingLoad } from './voting_load.mjs';
 import { makeSiteRoot, writeCountFile } from '../../site/tests/support/site_root.mjs';
 import { startFpmNginx } from '../../site/tests/support/fpm_nginx.mjs';
-import { startRedis } from '../../site/tests/support/redis_server.mjs';
+import { startRedis, writeStoreConfig } from '../../site/tests/support/redis_server.mjs';
 
 const IDS = 10000;
 const LOAD = { ids: IDS, clients: 32, warmup: 1000, measured: 5000 };
@@ -27,10 +27,9 @@ async function measure(root, redis, { store, pools }, database) {
     const name = `${store}${pools}`;
     const folder = root.site(name);
     copyFileSync(ENDPOINT, join(folder, 'adorio_update.php'));
-    writeCountFile(folder, Array.from({ length: IDS }, (_, index) => `${idName(index + 1)},0\r\n`).join(''));
+    writeCountFile(folder, seededRecords(IDS));
     if (store === 'redis') {
-      writeFileSync(join(folder, 'adorio_config.php'),
-        `<?php\nreturn array('store' => 'redis', 'host' => '127.0.0.1', 'port' => ${redis.port}, 'database' => ${database});\n`);
+      writeStoreConfig(folder, redis.port, database);
     }
     return await votingLoad(servers.url, `/${name}/adorio_update.php`, LOAD);
   } finally {

@@ -4,7 +4,10 @@ import { Voter } from './voter.mjs';
 
 const MAX_MEASURED_MS = 15000;
 
-export const idName = (index) => `like${index}`;
+const idName = (index) => `like${index}`;
+
+// The count file the load starts from: every id at 0.
+export const seededRecords = (ids) => Array.from({ length: ids }, (_, index) => `${idName(index + 1)},0\r\n`).join('');
 
 // One visitor voting in turn on random ids: a like where its session holds none, else the undo,
 // so that every request is accepted and changes a count. liked mirrors the session's likes.

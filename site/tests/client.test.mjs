@@ -167,6 +167,16 @@ test('each button shows its own count from the count file', async () => {
   await view.close();
 });
 
+// The endpoint takes a lone CR as a line end, as some editors write them.
+test('each button shows its count from a count file whose lines end in a lone CR', async () => {
+  const { path } = newSite('box10,12\rbox1,3\rquote,5\r');
+  const view = await openPage(server.url + path);
+  for (const [id, count] of [['box1', '3'], ['box10', '12'], ['quote', '5']]) {
+    assert.equal((await state(view.page, id)).count, count, id);
+  }
+  await view.close();
+});
+
 test('ids that are no CSS identifier show their counts and vote, sent percent-encoded', async () => {
   const { folder, path } = newSite('a.b&c,5\r\n1box,2\r\n');
   const view = await openPage(server.url + path);

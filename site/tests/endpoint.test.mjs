@@ -252,7 +252,6 @@ after(async () => {
   root.remove();
 });
 
-
 // Runs the steps; from step readOnlyFrom on, the server may no longer write into the folder.
 // visitors holds visitors prepared by the case, by name.
 async function runSteps({ file, mode, steps, readOnlyFrom, visitors: prepared = {} }) {

@@ -31,7 +31,6 @@ after(async () => {
   root.remove();
 });
 
-
 async function like(url, endpoint, id = 'box1') {
   const answer = await new Visitor(url).post(endpoint, `id=${id}`, { signal: AbortSignal.timeout(GIVE_UP_MS) });
   assert.equal(answer.status, 200);

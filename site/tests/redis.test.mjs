@@ -2,13 +2,12 @@
 // counting on one redis-server, with the sessions there too.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
 import { connect, createServer } from 'node:net';
-import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { makeSiteRoot, readCountFile } from './support/site_root.mjs';
 import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
-import { startRedis } from './support/redis_server.mjs';
+import { redisCommands, startRedis, writeStoreConfig } from './support/redis_server.mjs';
+import { startPhp } from './support/php_server.mjs';
 import { Visitor } from './support/visitor.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
 import { builtClientScript } from './support/scripts.mjs';
@@ -53,8 +52,7 @@ after(async () => {
 function storeSite(countFile, port = redis.port) {
   databases += 1;
   const site = newSite(countFile);
-  writeFileSync(join(site.folder, 'adorio_config.php'),
-    `<?php\nreturn array('store' => 'redis', 'host' => '127.0.0.1', 'port' => ${port}, 'database' => ${databases});\n`);
+  writeStoreConfig(site.folder, port, databases);
   return { ...site, counts: `/${site.name}/adorio_db.txt` };
 }
 
@@ -108,6 +106,18 @@ test('counts of any length step exactly on the store', async () => {
   assert.equal(await countsText(servers.url, counts), 'a,100000000000000000000\r\nb,1\r\nc,0\r\nd,-99\r\n');
 });
 
+// 250,000 ids in 3 MB: the file fits PHP's 16 MB, its ids as one list of strings would not.
+test('the counts of a store with more ids than PHP could hold at once as a list are served whole', async () => {
+  const limited = await startPhp(root, { ini: { memory_limit: '16M' } });
+  try {
+    const file = Array.from({ length: 250000 }, (_, index) => `r${index},${index % 7}\r\n`).join('');
+    const { endpoint } = storeSite(file);
+    assert.equal(await countsText(limited.url, `${endpoint}?counts`), file);
+  } finally {
+    await limited.stop();
+  }
+});
+
 // Stands for a Redis that takes connections and never answers.
 function silentServer() {
   const sockets = [];
@@ -135,32 +145,48 @@ test('a store that cannot be reached fails the vote, and the count read, without
   }
 });
 
-// Passes the first connection on to the store and drops every later one, as a store that
-// refuses more clients does: the vote connects, the session that follows cannot.
-function oneClientStore() {
+// Passes connections on to the store. delay(number), asked of the n-th connection when it opens
+// and before each chunk it sends: null drops it, else the milliseconds that chunk waits, as for
+// a store far away or busy. forwarded[number]: the chunks passed on so far.
+function storeProxy(delay) {
   let connections = 0;
+  const forwarded = [];
   const sockets = [];
   const server = createServer((socket) => {
     sockets.push(socket);
     connections += 1;
-    if (connections > 1) {
+    const number = connections;
+    if (delay(number) === null) {
       socket.destroy();
       return;
     }
+    forwarded[number] = 0;
     const store = connect(redis.port, '127.0.0.1');
     sockets.push(store);
-    socket.pipe(store).pipe(socket);
+    socket.on('data', (chunk) => {
+      socket.pause();
+      setTimeout(() => {
+        store.write(chunk);
+        forwarded[number] += 1;
+        socket.resume();
+      }, delay(number));
+    });
+    store.pipe(socket);
     store.on('error', () => socket.destroy());
     socket.on('error', () => store.destroy());
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
     port: server.address().port,
+    forwarded,
     close: () => {
       sockets.forEach((socket) => socket.destroy());
       server.close();
     },
   })));
 }
+
+// As a store that refuses more clients: the vote connects, the session that follows cannot.
+const oneClientStore = () => storeProxy((number) => (number > 1 ? null : 0));
 
 test('a store that takes the vote but not the session fails the vote', async () => {
   const store = await oneClientStore();
@@ -170,6 +196,68 @@ test('a store that takes the vote but not the session fails the vote', async () 
     assert.equal(await post(visitor, endpoint, 'id=box1'), NOT_UPDATED);
   } finally {
     store.close();
+  }
+});
+
+async function until(condition, what) {
+  for (let step = 0; step < 400 && !condition(); step += 1) {
+    await sleep(10);
+  }
+  assert.ok(condition(), what);
+}
+
+// The first import is slowed down until the second has begun, its lock is taken from it as its
+// expiry would, then the second is slowed down: the first must not make its half of the records,
+// mixed with the second's, the counts.
+test('an import that outlived its lock leaves the counts to the import that took the lock over', async () => {
+  const IMPORT_DELAY_MS = 40;
+  const records = Array.from({ length: 40000 }, (_, index) => `r${index},${index % 7}\r\n`);
+  const slow = new Set([1]);
+  const store = await storeProxy((number) => (slow.has(number) ? IMPORT_DELAY_MS : 0));
+  try {
+    const { endpoint, counts } = storeSite(records.join(''), store.port);
+    const first = post(new Visitor(servers.pools[0].url), endpoint, 'id=r0');
+    await until(() => store.forwarded[1] >= 10, 'the first import under way');
+    assert.deepEqual(await redisCommands(redis.port, [['SELECT', databases], ['DEL', 'adorio:import-lock']]), ['+OK', ':1']);
+    slow.add(2);
+    const second = post(new Visitor(servers.pools[1].url), endpoint, 'id=r1');
+    await until(() => store.forwarded[2] >= 5, 'the second import under way');
+    slow.delete(1);
+    const [firstReply, secondReply] = await Promise.all([first, second]);
+    assert.equal(secondReply, '2');
+    assert.ok(firstReply === '1' || firstReply === NOT_UPDATED, firstReply);
+    const expected = records.map((record, index) => (index === 0 && firstReply === '1' ? 'r0,1\r\n' : index === 1 ? 'r1,2\r\n' : record));
+    slow.clear();
+    assert.equal(await countsText(servers.url, counts), expected.join(''));
+  } finally {
+    store.close();
+  }
+});
+
+// A worker killed while it holds a visitor's session must not lock that visitor out for good,
+// whatever max_execution_time says. The store is slowed down so that the lock can be seen while
+// the vote holds it.
+test('the session lock that a vote holds expires by itself', async () => {
+  const php = await startPhp(root, { ini: { max_execution_time: 0 } });
+  const slow = { on: false };
+  const store = await storeProxy(() => (slow.on ? 100 : 0));
+  try {
+    const { endpoint } = storeSite('box1,4\r\n', store.port);
+    const visitor = new Visitor(php.url);
+    assert.equal(await post(visitor, endpoint, 'id=box1'), '5');
+    slow.on = true;
+    const vote = post(visitor, endpoint, 'id=box1&undo=1');
+    const lock = `adorio:session:${visitor.cookies.get('PHPSESSID')}_LOCK`;
+    let expiry = ':-2';
+    for (let step = 0; step < 200 && expiry === ':-2'; step += 1) {
+      [, expiry] = await redisCommands(redis.port, [['SELECT', databases], ['PTTL', lock]]);
+      await sleep(10);
+    }
+    assert.match(expiry, /^:[1-9][0-9]*$/, 'the lock ends within milliseconds');
+    assert.equal(await vote, '4');
+  } finally {
+    store.close();
+    await php.stop();
   }
 });
 

@@ -42,7 +42,6 @@ after(async () => {
   root.remove();
 });
 
-
 async function likes(endpoint, ids) {
   return Promise.all(ids.map(async (id) => {
     const answer = await new Visitor(servers.url).post(endpoint, `id=${id}`, { signal: AbortSignal.timeout(GIVE_UP_MS) });

@@ -1,15 +1,18 @@
 // redis-server on a free loopback port, its data in a folder of its own, with append-only
 // persistence synced as asked; it can be restarted on the same port and data.
 import { spawn } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
 import { connect } from 'node:net';
+import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { freePort } from './fpm_nginx.mjs';
 
 const READY_TRIES = 100;
 const READY_STEP_MS = 50;
 
-// One command in Redis's inline form; the reply's first line.
-export function redisCommand(port, ...words) {
+// Commands in Redis's inline form, each a list of words, sent in turn on one connection; the first
+// line of each reply (replies of one line each).
+export function redisCommands(port, commands) {
   return new Promise((resolve, reject) => {
     const socket = connect(port, '127.0.0.1');
     let reply = '';
@@ -17,13 +20,24 @@ export function redisCommand(port, ...words) {
     socket.on('error', reject);
     socket.on('data', (chunk) => {
       reply += chunk;
-      if (reply.includes('\r\n')) {
+      const lines = reply.split('\r\n');
+      if (lines.length > commands.length) {
         socket.destroy();
-        resolve(reply.slice(0, reply.indexOf('\r\n')));
+        resolve(lines.slice(0, commands.length));
       }
     });
-    socket.write(`${words.join(' ')}\r\n`);
+    socket.write(commands.map((words) => `${words.join(' ')}\r\n`).join(''));
   });
+}
+
+export async function redisCommand(port, ...words) {
+  return (await redisCommands(port, [words]))[0];
+}
+
+// Points the endpoint in a site folder at a database of the Redis on the port.
+export function writeStoreConfig(folder, port, database) {
+  writeFileSync(join(folder, 'adorio_config.php'),
+    `<?php\nreturn array('store' => 'redis', 'host' => '127.0.0.1', 'port' => ${port}, 'database' => ${database});\n`);
 }
 
 export async function startRedis(folder, { appendfsync = 'always' } = {}) {
