@@ -4,17 +4,12 @@
 #include <wx/graphics.h>
 
 #include "platform/window/screen_metrics.h"
-#include "platform/window/system_colors.h"
+#include "platform/window/wx_colour.h"
 #include "settings/icon_item_layout.h"
 #include "settings/wx_text.h"
 
 namespace settings {
 namespace {
-
-wxColour ColourOf(platform::SysColor which) {
-  platform::COLORREF color = platform::GetSysColor(which);
-  return wxColour(platform::GetRValue(color), platform::GetGValue(color), platform::GetBValue(color));
-}
 
 bool IsSelected(int flags) { return (flags & wxODCB_PAINTING_SELECTED) != 0; }
 
@@ -55,9 +50,9 @@ void CIconComboBox::OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int
   const bool selected = IsSelected(flags);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc.SetPen(*wxTRANSPARENT_PEN);
-  dc.SetBrush(wxBrush(ColourOf(selected ? platform::SysColor::Highlight : platform::SysColor::Window)));
+  dc.SetBrush(wxBrush(platform::SysColour(selected ? platform::SysColor::Highlight : platform::SysColor::Window)));
   dc.DrawRectangle(rect);
-  dc.SetTextForeground(ColourOf(selected ? platform::SysColor::HighlightText : platform::SysColor::WindowText));
+  dc.SetTextForeground(platform::SysColour(selected ? platform::SysColor::HighlightText : platform::SysColor::WindowText));
   if (item == wxNOT_FOUND) {
     // A dotted frame on the rectangle's own edge, as the classic focus mark.
     dc.SetPen(wxPen(dc.GetTextForeground(), 1, wxPENSTYLE_DOT));

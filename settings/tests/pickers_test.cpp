@@ -11,7 +11,7 @@
 #include "iconfont/family_name.h"
 #include "iconfont/glyph_lookup.h"
 #include "platform/window/screen_metrics.h"
-#include "platform/window/system_colors.h"
+#include "platform/window/wx_colour.h"
 #include "settings/font_combobox.h"
 #include "settings/icon_combobox.h"
 #include "settings/icon_item_layout.h"
@@ -45,11 +45,6 @@ class DrawnIconList : public CIconComboBox {
   using CIconComboBox::OnDrawItem;
   using CIconComboBox::OnMeasureItem;
 };
-
-wxColour Colour(platform::SysColor which) {
-  platform::COLORREF c = platform::GetSysColor(which);
-  return wxColour(platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c));
-}
 
 // Columns of a drawn entry that hold anything but the background.
 struct Drawn {
@@ -107,7 +102,7 @@ class IconListTest : public testing::Test {
     list.OnDrawItem(dc, rect, item, flags);
     dc.SelectObject(wxNullBitmap);
     bool selected = flags & wxODCB_PAINTING_SELECTED;
-    return {bitmap.ConvertToImage(), Colour(selected ? platform::SysColor::Highlight : platform::SysColor::Window)};
+    return {bitmap.ConvertToImage(), platform::SysColour(selected ? platform::SysColor::Highlight : platform::SysColor::Window)};
   }
 
   static FontLibraryFixture* library_;
@@ -129,7 +124,7 @@ TEST_F(IconListTest, At96DotsPerInchTheGlyphAndNameSitAtTheirPlaces) {
   int name = entry.FirstInked(24, 200);
   EXPECT_GE(name, 24);
   EXPECT_LE(name, 26);
-  EXPECT_TRUE(entry.Holds(Colour(platform::SysColor::WindowText)));
+  EXPECT_TRUE(entry.Holds(platform::SysColour(platform::SysColor::WindowText)));
 }
 
 TEST_F(IconListTest, At120DotsPerInchTheLengthsGrow) {
@@ -158,10 +153,10 @@ TEST_F(IconListTest, ANameWithoutAGlyphShowsOnlyTheName) {
 TEST_F(IconListTest, ASelectedEntryIsDrawnInTheHighlightColoursGlyphIncluded) {
   Drawn entry = Draw(ListAt(96), 1, wxODCB_PAINTING_SELECTED, 24);
   EXPECT_EQ(wxColour(entry.image.GetRed(0, 0), entry.image.GetGreen(0, 0), entry.image.GetBlue(0, 0)),
-            Colour(platform::SysColor::Highlight));
+            platform::SysColour(platform::SysColor::Highlight));
   // The square's inside, well within the glyph box.
   EXPECT_EQ(wxColour(entry.image.GetRed(9, 12), entry.image.GetGreen(9, 12), entry.image.GetBlue(9, 12)),
-            Colour(platform::SysColor::HighlightText));
+            platform::SysColour(platform::SysColor::HighlightText));
 }
 
 TEST_F(IconListTest, TheClosedFieldWithNoSelectionShowsOnlyAFocusRectangle) {
