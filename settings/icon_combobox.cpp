@@ -42,6 +42,7 @@ void CIconComboBox::SetLibrary(const platform::Text& library, const platform::Te
   std::unique_ptr<LibraryGlyphs>& read = libraries_[library];
   if (!read) read = std::make_unique<LibraryGlyphs>(iconfont::Folders{library_folder, {}}, library);
   glyphs_ = read.get();
+  icon_font_ = wxFont();  // made again, in the new library's family, at the next drawn entry
 }
 
 wxCoord CIconComboBox::OnMeasureItem(size_t) const { return IconItemLayout::AtDpi(ScreenDpi).item_height; }
@@ -87,10 +88,9 @@ int CIconComboBox::LineHeight(wxDC& dc, const wxFont& font) const {
 }
 
 const wxFont& CIconComboBox::IconFont(int height, int dpi_y) const {
-  if (!icon_font_.IsOk() || icon_font_family_ != glyphs_->FamilyName() || icon_font_height_ != height) {
+  if (!icon_font_.IsOk() || icon_font_height_ != height) {
     // A pixel size here would be the whole line's; the character height is set through points.
     icon_font_ = wxFont(wxFontInfo(height * 72.0 / dpi_y).FaceName(ToWx(glyphs_->FamilyName())));
-    icon_font_family_ = glyphs_->FamilyName();
     icon_font_height_ = height;
   }
   return icon_font_;
