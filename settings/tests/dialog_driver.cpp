@@ -16,6 +16,19 @@
 #include <thread>
 
 namespace settings::tests {
+namespace {
+
+// Selects the entry and sends the event the list's kind sends for a user's choice.
+template <typename List>
+void ChooseSending(List& list, int index, wxEventType user_choice) {
+  list.SetSelection(index);
+  wxCommandEvent event(user_choice, list.GetId());
+  event.SetEventObject(&list);
+  event.SetInt(index);
+  list.ProcessWindowEvent(event);
+}
+
+}  // namespace
 
 void RegisterFont(const std::filesystem::path& file) {
   if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(file.c_str()))) {
@@ -61,21 +74,9 @@ void Press(wxDialog& dialog, int id) {
   button->ProcessWindowEvent(event);
 }
 
-void Choose(wxChoice& list, int index) {
-  list.SetSelection(index);
-  wxCommandEvent event(wxEVT_CHOICE, list.GetId());
-  event.SetEventObject(&list);
-  event.SetInt(index);
-  list.ProcessWindowEvent(event);
-}
+void Choose(wxChoice& list, int index) { ChooseSending(list, index, wxEVT_CHOICE); }
 
-void Choose(wxOwnerDrawnComboBox& list, int index) {
-  list.SetSelection(index);
-  wxCommandEvent event(wxEVT_COMBOBOX, list.GetId());
-  event.SetEventObject(&list);
-  event.SetInt(index);
-  list.ProcessWindowEvent(event);
-}
+void Choose(wxOwnerDrawnComboBox& list, int index) { ChooseSending(list, index, wxEVT_COMBOBOX); }
 
 void TypeInto(wxTextCtrl& field, const std::string& text) {
   field.SetFocus();
