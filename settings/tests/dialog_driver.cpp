@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "colorpicker/color_popup.h"
+
 namespace settings::tests {
 namespace {
 
@@ -113,6 +115,13 @@ void Click(wxWindow& target, const wxPoint& at) {
   Settle();
   user.MouseClick();
   Settle();
+}
+
+wxWindow* OpenPalette(wxWindow& colour_button) {
+  for (wxWindow* child : colour_button.GetChildren()) {
+    if (dynamic_cast<colorpicker::CColorPopup*>(child) && child->IsShown()) return child;
+  }
+  return nullptr;
 }
 
 void SavePicture(wxWindow& window, const std::filesystem::path& path) { SavePicture(window.GetScreenRect(), path); }

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 
-#include "colorpicker/color_popup.h"
 #include "extension/pagewright_extension.h"
 #include "platform/window/window.h"
 #include "settings/find_control.h"
@@ -58,11 +57,8 @@ class Sheet {
   wxDialog& dialog_;
 };
 
-// The palette a colour button has open: a popup window of its own.
 wxWindow& OpenPopup(wxWindow& colour_button) {
-  for (wxWindow* child : colour_button.GetChildren()) {
-    if (dynamic_cast<colorpicker::CColorPopup*>(child) && child->IsShown()) return *child;
-  }
+  if (wxWindow* palette = OpenPalette(colour_button)) return *palette;
   throw std::logic_error("the colour button has no palette open");
 }
 
