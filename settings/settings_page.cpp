@@ -72,7 +72,6 @@ wxWindow* CSettingsPage::MakeControl(const TemplateControl& row, const wxRect& p
 wxWindow* CSettingsPage::FirstControl() const { return FindWindow(IDC_LIKES); }
 
 bool CSettingsPage::OnInitDialog() {
-  const platform::Text kept_library = IconLibrary;
   TransferDataToWindow();
   m_paddingSpin->SetRange(0, kPaddingArrowsMax);
   m_iconSizeSpin->SetRange(0, kIconSizeArrowsMax);
@@ -82,7 +81,7 @@ bool CSettingsPage::OnInitDialog() {
   m_fontList->SetSelection(font);
 
   FillSizeList();
-  FillLibraryList(kept_library);
+  FillLibraryList();
   FillIconNames();
   return true;
 }
@@ -96,7 +95,7 @@ void CSettingsPage::FillSizeList() {
   m_sizeList->SetSelection(selected);
 }
 
-void CSettingsPage::FillLibraryList(const platform::Text& selected_library) {
+void CSettingsPage::FillLibraryList() {
   if (FontLibraryFolder.empty()) {
     m_libraryList->Disable();
   } else {
@@ -105,7 +104,7 @@ void CSettingsPage::FillLibraryList(const platform::Text& selected_library) {
       if (entry.is_directory && !name.starts_with(u'_')) m_libraryList->Append(ToWx(name));
     }
   }
-  int selected = FindExactNoCase(*m_libraryList, selected_library);
+  int selected = FindExactNoCase(*m_libraryList, IconLibrary);
   m_libraryList->SetSelection(selected >= 0 ? selected : 0);
 }
 
