@@ -53,7 +53,8 @@ void CIconComboBox::OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(platform::SysColour(selected ? platform::SysColor::Highlight : platform::SysColor::Window)));
   dc.DrawRectangle(rect);
-  dc.SetTextForeground(platform::SysColour(selected ? platform::SysColor::HighlightText : platform::SysColor::WindowText));
+  dc.SetTextForeground(
+      platform::SysColour(selected ? platform::SysColor::HighlightText : platform::SysColor::WindowText));
   if (item == wxNOT_FOUND) {
     // A dotted frame on the rectangle's own edge, as the classic focus mark.
     dc.SetPen(wxPen(dc.GetTextForeground(), 1, wxPENSTYLE_DOT));

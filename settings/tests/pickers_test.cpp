@@ -103,7 +103,8 @@ class IconListTest : public testing::Test {
     list.OnDrawItem(dc, rect, item, flags);
     dc.SelectObject(wxNullBitmap);
     bool selected = flags & wxODCB_PAINTING_SELECTED;
-    return {bitmap.ConvertToImage(), platform::SysColour(selected ? platform::SysColor::Highlight : platform::SysColor::Window)};
+    return {bitmap.ConvertToImage(),
+            platform::SysColour(selected ? platform::SysColor::Highlight : platform::SysColor::Window)};
   }
 
   // A glyph whose ink starts within two pixels of `glyph_left`, nothing from
