@@ -8,6 +8,7 @@
 
 #include <limits>
 
+#include "settings/find_control.h"
 #include "settings/wx_text.h"
 
 namespace settings {
@@ -19,9 +20,7 @@ bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == 
 
 template <typename Control>
 Control& Prepared(CDataExchange& exchange, int id) {
-  auto* control = dynamic_cast<Control*>(exchange.PrepareCtrl(id));
-  if (!control) throw std::logic_error("the page has no control " + std::to_string(id) + " of that kind");
-  return *control;
+  return AsControl<Control>(exchange.PrepareCtrl(id), id);
 }
 
 }  // namespace

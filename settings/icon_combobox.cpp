@@ -4,17 +4,12 @@
 #include <wx/graphics.h>
 
 #include "platform/window/screen_metrics.h"
-#include "platform/window/system_colors.h"
+#include "platform/window/wx_colour.h"
 #include "settings/icon_item_layout.h"
 #include "settings/wx_text.h"
 
 namespace settings {
 namespace {
-
-wxColour ColourOf(platform::SysColor which) {
-  platform::COLORREF color = platform::GetSysColor(which);
-  return wxColour(platform::GetRValue(color), platform::GetGValue(color), platform::GetBValue(color));
-}
 
 bool IsSelected(int flags) { return (flags & wxODCB_PAINTING_SELECTED) != 0; }
 
@@ -47,6 +42,7 @@ void CIconComboBox::SetLibrary(const platform::Text& library, const platform::Te
   std::unique_ptr<LibraryGlyphs>& read = libraries_[library];
   if (!read) read = std::make_unique<LibraryGlyphs>(iconfont::Folders{library_folder, {}}, library);
   glyphs_ = read.get();
+  icon_font_ = wxFont();  // made again, in the new library's family, at the next drawn entry
 }
 
 wxCoord CIconComboBox::OnMeasureItem(size_t) const { return IconItemLayout::AtDpi(ScreenDpi).item_height; }
@@ -55,9 +51,10 @@ void CIconComboBox::OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int
   const bool selected = IsSelected(flags);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc.SetPen(*wxTRANSPARENT_PEN);
-  dc.SetBrush(wxBrush(ColourOf(selected ? platform::SysColor::Highlight : platform::SysColor::Window)));
+  dc.SetBrush(wxBrush(platform::SysColour(selected ? platform::SysColor::Highlight : platform::SysColor::Window)));
   dc.DrawRectangle(rect);
-  dc.SetTextForeground(ColourOf(selected ? platform::SysColor::HighlightText : platform::SysColor::WindowText));
+  dc.SetTextForeground(
+      platform::SysColour(selected ? platform::SysColor::HighlightText : platform::SysColor::WindowText));
   if (item == wxNOT_FOUND) {
     // A dotted frame on the rectangle's own edge, as the classic focus mark.
     dc.SetPen(wxPen(dc.GetTextForeground(), 1, wxPENSTYLE_DOT));
@@ -92,10 +89,9 @@ int CIconComboBox::LineHeight(wxDC& dc, const wxFont& font) const {
 }
 
 const wxFont& CIconComboBox::IconFont(int height, int dpi_y) const {
-  if (!icon_font_.IsOk() || icon_font_family_ != glyphs_->FamilyName() || icon_font_height_ != height) {
+  if (!icon_font_.IsOk() || icon_font_height_ != height) {
     // A pixel size here would be the whole line's; the character height is set through points.
     icon_font_ = wxFont(wxFontInfo(height * 72.0 / dpi_y).FaceName(ToWx(glyphs_->FamilyName())));
-    icon_font_family_ = glyphs_->FamilyName();
     icon_font_height_ = height;
   }
   return icon_font_;

@@ -39,8 +39,7 @@ class CIconComboBox : public wxOwnerDrawnComboBox {
 
   std::map<platform::Text, std::unique_ptr<LibraryGlyphs>> libraries_;
   const LibraryGlyphs* glyphs_ = nullptr;
-  mutable wxFont icon_font_;
-  mutable platform::Text icon_font_family_;
+  mutable wxFont icon_font_;  // of glyphs_' family; unset until an entry is drawn
   mutable int icon_font_height_ = 0;
   // Line heights of the fonts drawn with, measured once each.
   mutable std::vector<std::pair<wxFont, int>> line_heights_;

@@ -6,6 +6,7 @@
 #include "iconfont/glyph_entry.h"
 #include "iconfont/glyph_lookup.h"
 #include "iconfont/glyph_map.h"
+#include "platform/string_array.h"
 
 namespace settings {
 namespace {
@@ -26,9 +27,12 @@ std::vector<platform::Text> TableNames(std::span<const iconfont::NamedCodePoint>
 LibraryGlyphs::LibraryGlyphs(const iconfont::Folders& folders, const platform::Text& library)
     : library_(library), family_name_(iconfont::GetFamilyName(folders, library)) {
   if (HasBuiltInTable(library)) return;
-  iconfont::GetIconFontMap(folders, library, map_);
-  for (const platform::Text& entry : map_) {
+  platform::CStringArray map;
+  iconfont::GetIconFontMap(folders, library, map);
+  names_.reserve(static_cast<std::size_t>(map.GetSize()));
+  for (const platform::Text& entry : map) {
     iconfont::GlyphEntry parts = iconfont::SplitGlyphEntry(entry);
+    names_.emplace_back(parts.name);
     // The first entry of a name wins, as in a look-up that walks the map.
     by_name_.try_emplace(platform::ToLower(parts.name), iconfont::GlyphPartCode(parts.glyph_part));
   }
@@ -37,10 +41,7 @@ LibraryGlyphs::LibraryGlyphs(const iconfont::Folders& folders, const platform::T
 std::vector<platform::Text> LibraryGlyphs::Names() const {
   if (iconfont::IsFontAwesome(library_)) return TableNames(iconfont::kFontAwesomeTable);
   if (iconfont::IsMaterialIcons(library_)) return TableNames(iconfont::kMaterialIconsTable);
-  std::vector<platform::Text> names;
-  names.reserve(static_cast<std::size_t>(map_.GetSize()));
-  for (const platform::Text& entry : map_) names.emplace_back(iconfont::SplitGlyphEntry(entry).name);
-  return names;
+  return names_;
 }
 
 platform::Text LibraryGlyphs::Glyph(const platform::Text& name) const {

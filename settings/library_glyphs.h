@@ -5,9 +5,9 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "iconfont/folders.h"
-#include "platform/string_array.h"
 #include "platform/text.h"
 
 namespace settings {
@@ -28,8 +28,10 @@ class LibraryGlyphs {
  private:
   platform::Text library_;
   platform::Text family_name_;
-  platform::CStringArray map_;                            // libraries without built-in tables
-  std::unordered_map<platform::Text, char16_t> by_name_;  // lower-case name: the first entry's code
+  // Libraries without built-in tables: the map's names in its order, and
+  // each lower-case name with its first entry's code.
+  std::vector<platform::Text> names_;
+  std::unordered_map<platform::Text, char16_t> by_name_;
 };
 
 }  // namespace settings

@@ -3,11 +3,11 @@
 #include <wx/choice.h>
 
 #include <array>
-#include <stdexcept>
 
 #include "colorpicker/color_picker.h"
 #include "platform/files.h"
 #include "settings/data_exchange.h"
+#include "settings/find_control.h"
 #include "settings/font_combobox.h"
 #include "settings/help_document.h"
 #include "settings/icon_combobox.h"
@@ -24,13 +24,6 @@ constexpr std::array kFontSizes{6,  7,  8,  9,  10, 11, 12, 13,  14,  15,  16,  
 constexpr int kPaddingArrowsMax = 99;
 constexpr int kIconSizeArrowsMax = 999;
 constexpr const char16_t* kNoIcon = u"(none)";
-
-template <typename Control>
-Control* Attach(wxWindow* page, int id) {
-  auto* control = dynamic_cast<Control*>(page->FindWindow(id));
-  if (!control) throw std::logic_error("the template has no control " + std::to_string(id) + " of that kind");
-  return control;
-}
 
 // A folder's name without its extension: the part after its last dot, and
 // the dot, dropped.
@@ -54,15 +47,15 @@ CSettingsPage::CSettingsPage(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   CreateTemplateControls(this, kSettingsTemplate, [this](const TemplateControl& row, const wxRect& place, wxWindow*) {
     return MakeControl(row, place);
   });
-  m_sizeList = Attach<wxChoice>(this, IDC_SIZE);
-  m_fontList = Attach<CFontCombobox>(this, IDC_FONT);
-  m_libraryList = Attach<wxChoice>(this, IDC_LIBRARY);
-  m_iconNames = Attach<CIconComboBox>(this, IDC_ICON_NAME);
-  m_paddingSpin = Attach<CUpDownControl>(this, IDC_PADDING_SPIN);
-  m_iconSizeSpin = Attach<CUpDownControl>(this, IDC_ICON_SIZE_SPIN);
-  m_iconColor = Attach<colorpicker::CColorPicker>(this, IDC_ICON_COLOR);
-  m_hoverColor = Attach<colorpicker::CColorPicker>(this, IDC_HOVER_COLOR);
-  m_textColor = Attach<colorpicker::CColorPicker>(this, IDC_TEXT_COLOR);
+  m_sizeList = &FindControl<wxChoice>(*this, IDC_SIZE);
+  m_fontList = &FindControl<CFontCombobox>(*this, IDC_FONT);
+  m_libraryList = &FindControl<wxChoice>(*this, IDC_LIBRARY);
+  m_iconNames = &FindControl<CIconComboBox>(*this, IDC_ICON_NAME);
+  m_paddingSpin = &FindControl<CUpDownControl>(*this, IDC_PADDING_SPIN);
+  m_iconSizeSpin = &FindControl<CUpDownControl>(*this, IDC_ICON_SIZE_SPIN);
+  m_iconColor = &FindControl<colorpicker::CColorPicker>(*this, IDC_ICON_COLOR);
+  m_hoverColor = &FindControl<colorpicker::CColorPicker>(*this, IDC_HOVER_COLOR);
+  m_textColor = &FindControl<colorpicker::CColorPicker>(*this, IDC_TEXT_COLOR);
 
   // Only the user's choices arrive here: a selection the page makes itself sends no event.
   m_libraryList->Bind(wxEVT_CHOICE, &CSettingsPage::OnSelchangeLibrary, this);
@@ -79,7 +72,6 @@ wxWindow* CSettingsPage::MakeControl(const TemplateControl& row, const wxRect& p
 wxWindow* CSettingsPage::FirstControl() const { return FindWindow(IDC_LIKES); }
 
 bool CSettingsPage::OnInitDialog() {
-  const platform::Text kept_library = IconLibrary;
   TransferDataToWindow();
   m_paddingSpin->SetRange(0, kPaddingArrowsMax);
   m_iconSizeSpin->SetRange(0, kIconSizeArrowsMax);
@@ -89,7 +81,7 @@ bool CSettingsPage::OnInitDialog() {
   m_fontList->SetSelection(font);
 
   FillSizeList();
-  FillLibraryList(kept_library);
+  FillLibraryList();
   FillIconNames();
   return true;
 }
@@ -103,7 +95,7 @@ void CSettingsPage::FillSizeList() {
   m_sizeList->SetSelection(selected);
 }
 
-void CSettingsPage::FillLibraryList(const platform::Text& selected_library) {
+void CSettingsPage::FillLibraryList() {
   if (FontLibraryFolder.empty()) {
     m_libraryList->Disable();
   } else {
@@ -112,7 +104,7 @@ void CSettingsPage::FillLibraryList(const platform::Text& selected_library) {
       if (entry.is_directory && !name.starts_with(u'_')) m_libraryList->Append(ToWx(name));
     }
   }
-  int selected = FindExactNoCase(*m_libraryList, selected_library);
+  int selected = FindExactNoCase(*m_libraryList, IconLibrary);
   m_libraryList->SetSelection(selected >= 0 ? selected : 0);
 }
 

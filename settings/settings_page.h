@@ -45,7 +45,7 @@ class CSettingsPage : public wxPanel, public SettingsValues {
   wxWindow* MakeControl(const TemplateControl& row, const wxRect& place);
   bool Exchange(bool save_and_validate);
   void FillSizeList();
-  void FillLibraryList(const platform::Text& selected_library);
+  void FillLibraryList();
 
   void OnSelchangeLibrary(wxCommandEvent& event);
   void OnSelchangeIconName(wxCommandEvent& event);

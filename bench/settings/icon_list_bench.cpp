@@ -4,20 +4,19 @@
 // fresh extension object, the family name from the font file, the glyph
 // from the map with an empty cache, a new icon font).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "iconfont/family_name.h"
 #include "iconfont/glyph_entry.h"
 #include "iconfont/json_glyph_map.h"
 #include "iconfont/glyph_lookup.h"
+#include "iconfont/tests/test_folder.h"
 #include "settings/icon_combobox.h"
 #include "settings/icon_item_layout.h"
 #include "settings/tests/dialog_driver.h"
@@ -38,25 +37,20 @@ class DrawnIconList : public settings::CIconComboBox {
 };
 
 struct BenchLibrary {
-  std::filesystem::path root = std::filesystem::temp_directory_path() / ("adorio-bench-" + std::to_string(getpid()));
-  platform::Text folder;
+  iconfont::tests::TestFolder root;
+  platform::Text folder = root.Text();
 
   BenchLibrary() {
-    const auto library = root / "Bench Icons";
-    std::filesystem::create_directories(library);
-    std::filesystem::copy_file(ADORIO_BENCH_ICON_FONT, library / "icons.ttf");
-    std::ofstream map(library / "icons.json");
-    map << "{\"icons\": {";
+    root.CopyFile(ADORIO_BENCH_ICON_FONT, "Bench Icons/icons.ttf");
+    std::string map = "{\"icons\": {";
     for (int i = 0; i < kEntries; ++i) {
       char entry[64];
       std::snprintf(entry, sizeof entry, "%s\"%x\": {\"name\": \"glyph-%04d\"}", i ? ", " : "", 0xF100 + i, i);
-      map << entry;
+      map += entry;
     }
-    map << "}}";
-    folder = platform::FromUtf8(root.string() + "/");
-    settings::tests::RegisterFont(library / "icons.ttf");
+    root.WriteFile("Bench Icons/icons.json", map + "}}");
+    settings::tests::RegisterFont(root.Path() / "Bench Icons/icons.ttf");
   }
-  ~BenchLibrary() { std::filesystem::remove_all(root); }
 };
 
 BenchLibrary* bench_library = nullptr;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "colorpicker/color_popup.h"
 #include "extension/pagewright_extension.h"
 #include "platform/application_fonts.h"
 #include "platform/window/window.h"
@@ -20,13 +19,6 @@
 namespace {
 
 using namespace settings::tests;
-
-wxWindow* OpenPalette(wxWindow& colour_button) {
-  for (wxWindow* child : colour_button.GetChildren()) {
-    if (dynamic_cast<colorpicker::CColorPopup*>(child) && child->IsShown()) return child;
-  }
-  return nullptr;
-}
 
 bool TakePictures(const std::filesystem::path& font_library, const std::filesystem::path& out) {
   bool taken = false;

@@ -15,7 +15,22 @@
 #include <stdexcept>
 #include <thread>
 
+#include "colorpicker/color_popup.h"
+
 namespace settings::tests {
+namespace {
+
+// Selects the entry and sends the event the list's kind sends for a user's choice.
+template <typename List>
+void ChooseSending(List& list, int index, wxEventType user_choice) {
+  list.SetSelection(index);
+  wxCommandEvent event(user_choice, list.GetId());
+  event.SetEventObject(&list);
+  event.SetInt(index);
+  list.ProcessWindowEvent(event);
+}
+
+}  // namespace
 
 void RegisterFont(const std::filesystem::path& file) {
   if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(file.c_str()))) {
@@ -61,21 +76,9 @@ void Press(wxDialog& dialog, int id) {
   button->ProcessWindowEvent(event);
 }
 
-void Choose(wxChoice& list, int index) {
-  list.SetSelection(index);
-  wxCommandEvent event(wxEVT_CHOICE, list.GetId());
-  event.SetEventObject(&list);
-  event.SetInt(index);
-  list.ProcessWindowEvent(event);
-}
+void Choose(wxChoice& list, int index) { ChooseSending(list, index, wxEVT_CHOICE); }
 
-void Choose(wxOwnerDrawnComboBox& list, int index) {
-  list.SetSelection(index);
-  wxCommandEvent event(wxEVT_COMBOBOX, list.GetId());
-  event.SetEventObject(&list);
-  event.SetInt(index);
-  list.ProcessWindowEvent(event);
-}
+void Choose(wxOwnerDrawnComboBox& list, int index) { ChooseSending(list, index, wxEVT_COMBOBOX); }
 
 void TypeInto(wxTextCtrl& field, const std::string& text) {
   field.SetFocus();
@@ -112,6 +115,13 @@ void Click(wxWindow& target, const wxPoint& at) {
   Settle();
   user.MouseClick();
   Settle();
+}
+
+wxWindow* OpenPalette(wxWindow& colour_button) {
+  for (wxWindow* child : colour_button.GetChildren()) {
+    if (dynamic_cast<colorpicker::CColorPopup*>(child) && child->IsShown()) return child;
+  }
+  return nullptr;
 }
 
 void SavePicture(wxWindow& window, const std::filesystem::path& path) { SavePicture(window.GetScreenRect(), path); }

@@ -56,6 +56,9 @@ void SendKey(wxWindow& target, int key_code);
 // A real click at a point of the window.
 void Click(wxWindow& target, const wxPoint& at);
 
+// The palette a colour button has open (a popup window of its own), or null.
+wxWindow* OpenPalette(wxWindow& colour_button);
+
 // A PNG of the window as it is on the screen.
 void SavePicture(wxWindow& window, const std::filesystem::path& path);
 void SavePicture(const wxRect& screen_area, const std::filesystem::path& path);

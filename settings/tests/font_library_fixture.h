@@ -6,8 +6,7 @@
 // and the test fonts made available to the process by family name.
 #pragma once
 
-#include <filesystem>
-
+#include "iconfont/tests/test_folder.h"
 #include "platform/text.h"
 
 namespace settings::tests {
@@ -15,15 +14,12 @@ namespace settings::tests {
 class FontLibraryFixture {
  public:
   FontLibraryFixture();
-  ~FontLibraryFixture();
-  FontLibraryFixture(const FontLibraryFixture&) = delete;
-  FontLibraryFixture& operator=(const FontLibraryFixture&) = delete;
 
   // With a trailing separator, as the host hands it over.
-  platform::Text Folder() const;
+  platform::Text Folder() const { return folder_.Text(); }
 
  private:
-  std::filesystem::path root_;
+  iconfont::tests::TestFolder folder_;
 };
 
 // Registers the test fonts (once per process).

@@ -1,13 +1,14 @@
 #include "settings/help_document.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include "iconfont/tests/test_folder.h"
 
 namespace settings {
 namespace {
@@ -31,8 +32,8 @@ TEST(HelpDocument, TheLibraryKnowsItsOwnFile) {
 }
 
 TEST(HelpDocument, TheDesktopsOpenerGetsTheGuideAndNothingWhenItIsMissing) {
-  const auto folder = std::filesystem::temp_directory_path() / ("adorio-opener-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  const iconfont::tests::TestFolder temporary;
+  const std::filesystem::path& folder = temporary.Path();
   const auto opened = folder / "opened.txt";
   const auto guide = folder / "adorio.pdf";
   std::ofstream(folder / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > " << opened << ".new && mv " << opened
@@ -50,7 +51,6 @@ TEST(HelpDocument, TheDesktopsOpenerGetsTheGuideAndNothingWhenItIsMissing) {
   std::ifstream got(opened);
   std::string argument((std::istreambuf_iterator<char>(got)), std::istreambuf_iterator<char>());
   EXPECT_EQ(argument, guide.string()) << "only the guide that exists is opened";
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -16,14 +16,9 @@ import sys
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 
-
-def polygon(*points):
-    def draw(pen):
-        pen.moveTo(points[0])
-        for point in points[1:]:
-            pen.lineTo(point)
-        pen.closePath()
-    return draw
+sys.dont_write_bytecode = True  # the build writes nothing into the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "iconfont" / "tests"))
+from make_fixture_fonts import polygon  # noqa: E402  (the icon font tests' outline helper)
 
 
 BOX = polygon((100, 0), (500, 0), (500, 700), (100, 700))

@@ -11,7 +11,7 @@
 #include "iconfont/family_name.h"
 #include "iconfont/glyph_lookup.h"
 #include "platform/window/screen_metrics.h"
-#include "platform/window/system_colors.h"
+#include "platform/window/wx_colour.h"
 #include "settings/font_combobox.h"
 #include "settings/icon_combobox.h"
 #include "settings/icon_item_layout.h"
@@ -46,19 +46,15 @@ class DrawnIconList : public CIconComboBox {
   using CIconComboBox::OnMeasureItem;
 };
 
-wxColour Colour(platform::SysColor which) {
-  platform::COLORREF c = platform::GetSysColor(which);
-  return wxColour(platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c));
-}
-
 // Columns of a drawn entry that hold anything but the background.
 struct Drawn {
   wxImage image;
   wxColour background;
 
+  wxColour At(int x, int y) const { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); }
   bool ColumnInked(int x) const {
     for (int y = 0; y < image.GetHeight(); ++y) {
-      if (wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) != background) return true;
+      if (At(x, y) != background) return true;
     }
     return false;
   }
@@ -72,7 +68,7 @@ struct Drawn {
   bool Holds(const wxColour& colour) const {
     for (int y = 0; y < image.GetHeight(); ++y) {
       for (int x = 0; x < image.GetWidth(); ++x) {
-        if (wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) == colour) return true;
+        if (At(x, y) == colour) return true;
       }
     }
     return false;
@@ -107,7 +103,20 @@ class IconListTest : public testing::Test {
     list.OnDrawItem(dc, rect, item, flags);
     dc.SelectObject(wxNullBitmap);
     bool selected = flags & wxODCB_PAINTING_SELECTED;
-    return {bitmap.ConvertToImage(), Colour(selected ? platform::SysColor::Highlight : platform::SysColor::Window)};
+    return {bitmap.ConvertToImage(),
+            platform::SysColour(selected ? platform::SysColor::Highlight : platform::SysColor::Window)};
+  }
+
+  // A glyph whose ink starts within two pixels of `glyph_left`, nothing from
+  // `gap` up to the name, and the name from `name_left` on, where its ink starts.
+  static int ExpectGlyphThenName(const Drawn& entry, int glyph_left, int gap, int name_left) {
+    int glyph = entry.FirstInked(0, name_left);
+    EXPECT_GE(glyph, glyph_left);
+    EXPECT_LE(glyph, glyph_left + 2);
+    EXPECT_EQ(entry.FirstInked(gap, name_left), -1);
+    int name = entry.FirstInked(name_left, 200);
+    EXPECT_GE(name, name_left);
+    return name;
   }
 
   static FontLibraryFixture* library_;
@@ -121,26 +130,16 @@ TEST_F(IconListTest, At96DotsPerInchTheGlyphAndNameSitAtTheirPlaces) {
   EXPECT_EQ(list.OnMeasureItem(1), 24);
   Drawn entry = Draw(list, 1, 0, 24);
   // The square glyph fills most of its 18-pixel box from 2 on; the name starts at 24.
-  int glyph = entry.FirstInked(0, 24);
-  EXPECT_GE(glyph, 2);
-  EXPECT_LE(glyph, 4);
+  EXPECT_LE(ExpectGlyphThenName(entry, 2, 20, 24), 26);
   EXPECT_TRUE(entry.ColumnInked(14));
-  EXPECT_EQ(entry.FirstInked(20, 24), -1);
-  int name = entry.FirstInked(24, 200);
-  EXPECT_GE(name, 24);
-  EXPECT_LE(name, 26);
-  EXPECT_TRUE(entry.Holds(Colour(platform::SysColor::WindowText)));
+  EXPECT_TRUE(entry.Holds(platform::SysColour(platform::SysColor::WindowText)));
 }
 
 TEST_F(IconListTest, At120DotsPerInchTheLengthsGrow) {
   DrawnIconList& list = ListAt(120);
   EXPECT_EQ(list.OnMeasureItem(1), 30);
   Drawn entry = Draw(list, 1, 0, 30);
-  int glyph = entry.FirstInked(0, 30);
-  EXPECT_GE(glyph, 3);
-  EXPECT_LE(glyph, 5);
-  EXPECT_EQ(entry.FirstInked(26, 30), -1);
-  EXPECT_GE(entry.FirstInked(30, 200), 30);
+  ExpectGlyphThenName(entry, 3, 26, 30);
 }
 
 TEST_F(IconListTest, NoneShowsItsNameAndNoGlyph) {
@@ -157,11 +156,9 @@ TEST_F(IconListTest, ANameWithoutAGlyphShowsOnlyTheName) {
 
 TEST_F(IconListTest, ASelectedEntryIsDrawnInTheHighlightColoursGlyphIncluded) {
   Drawn entry = Draw(ListAt(96), 1, wxODCB_PAINTING_SELECTED, 24);
-  EXPECT_EQ(wxColour(entry.image.GetRed(0, 0), entry.image.GetGreen(0, 0), entry.image.GetBlue(0, 0)),
-            Colour(platform::SysColor::Highlight));
+  EXPECT_EQ(entry.At(0, 0), platform::SysColour(platform::SysColor::Highlight));
   // The square's inside, well within the glyph box.
-  EXPECT_EQ(wxColour(entry.image.GetRed(9, 12), entry.image.GetGreen(9, 12), entry.image.GetBlue(9, 12)),
-            Colour(platform::SysColor::HighlightText));
+  EXPECT_EQ(entry.At(9, 12), platform::SysColour(platform::SysColor::HighlightText));
 }
 
 TEST_F(IconListTest, TheClosedFieldWithNoSelectionShowsOnlyAFocusRectangle) {

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
-#include "colorpicker/color_popup.h"
 #include "extension/pagewright_extension.h"
 #include "platform/window/window.h"
+#include "settings/find_control.h"
 #include "settings/icon_combobox.h"
 #include "settings/properties.h"
 #include "settings/settings_template.h"
@@ -25,9 +25,9 @@ class Sheet {
  public:
   explicit Sheet(wxDialog& dialog) : dialog_(dialog) {}
 
-  wxTextCtrl& Field(int id) const { return *Control<wxTextCtrl>(id); }
-  wxChoice& List(int id) const { return *Control<wxChoice>(id); }
-  CIconComboBox& IconNames() const { return *Control<CIconComboBox>(IDC_ICON_NAME); }
+  wxTextCtrl& Field(int id) const { return FindControl<wxTextCtrl>(dialog_, id); }
+  wxChoice& List(int id) const { return FindControl<wxChoice>(dialog_, id); }
+  CIconComboBox& IconNames() const { return FindControl<CIconComboBox>(dialog_, IDC_ICON_NAME); }
 
   std::string FieldText(int id) const { return Field(id).GetValue().utf8_string(); }
   std::string Selected(int id) const { return List(id).GetStringSelection().utf8_string(); }
@@ -54,21 +54,11 @@ class Sheet {
   wxDialog& Dialog() const { return dialog_; }
 
  private:
-  template <typename T>
-  T* Control(int id) const {
-    auto* control = dynamic_cast<T*>(dialog_.FindWindow(id));
-    if (!control) throw std::logic_error("no control " + std::to_string(id));
-    return control;
-  }
-
   wxDialog& dialog_;
 };
 
-// The palette a colour button has open: a popup window of its own.
 wxWindow& OpenPopup(wxWindow& colour_button) {
-  for (wxWindow* child : colour_button.GetChildren()) {
-    if (dynamic_cast<colorpicker::CColorPopup*>(child) && child->IsShown()) return *child;
-  }
+  if (wxWindow* palette = OpenPalette(colour_button)) return *palette;
   throw std::logic_error("the colour button has no palette open");
 }
 
