@@ -6,7 +6,7 @@
 
 #include <wx/event.h>
 
-#include "platform/window/color_ref.h"
+#include "platform/color_ref.h"
 
 namespace colorpicker {
 

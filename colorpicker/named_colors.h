@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/window/color_ref.h"
+#include "platform/color_ref.h"
 
 namespace colorpicker {
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "platform/window/color_ref.h"
+#include "platform/color_ref.h"
 
 namespace colorpicker {
 

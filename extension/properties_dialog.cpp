@@ -1,7 +1,6 @@
 // Editing a button: the settings sheet on a copy of the editable properties.
 #include "extension/pagewright_extension.h"
-#include "platform/window/window.h"
-#include "settings/properties.h"
+#include "settings/edit_properties.h"
 
 namespace {
 
@@ -32,6 +31,6 @@ void CPagewrightExtension::Properties(platform::HWND parent) {
   settings::SettingsValues values;
   CopyEditable(*this, values);
   values.FontLibraryFolder = FontLibraryFolder;  // where the sheet finds the icon libraries; never taken back
-  if (!settings::Properties(platform::WindowOf(parent), values)) return;
+  if (!settings::EditProperties(parent, values)) return;
   CopyEditable(values, *this);
 }

@@ -1,10 +1,10 @@
 #include "output/style_sheet.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "output/text_lines.h"
+#include "platform/color_ref.h"
 
 namespace output {
 namespace {
@@ -33,12 +33,6 @@ std::string Decimal(std::int32_t value) { return std::to_string(value); }
 
 }  // namespace
 
-platform::Text ColorText(std::uint32_t color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-  return platform::FromUtf8(text);
-}
-
 platform::Text FontSizeText(std::int32_t points) {
   for (const FontSizeRow& row : kFontSizes) {
     if (points <= row.up_to_points) return platform::FromUtf8(row.pixels);
@@ -52,7 +46,7 @@ platform::Text StyleSheet(const StyleProperties& p) {
   css.Add("#$ID$ *").Add("{").Add("   box-sizing: border-box;").Add("}");
   css.Add("#$ID$").Add("{").Add("   align-items: center;");
   css.Add(std::string("   justify-content: ") + JustifyContent(p.alignment) + ";");
-  css.Add(u"   color: " + ColorText(p.text_color) + u";");
+  css.Add(u"   color: " + platform::ColorText(p.text_color) + u";");
   css.Add("   cursor: pointer;").Add("   display: flex;");
   css.Add(u"   font-family: " + p.font_name + u";");
   css.Add(p.bold ? "   font-weight: bold;" : "   font-weight: normal;");
@@ -63,12 +57,12 @@ platform::Text StyleSheet(const StyleProperties& p) {
   css.Add("   position: relative;").Add("   box-sizing: border-box;").Add("   width: 100%;").Add("}");
   css.Add("#$ID$ svg").Add("{").Add("   fill: currentColor;").Add("}");
   css.Add("#$ID$ .icon{");
-  css.Add(u"   color: " + ColorText(p.icon_color) + u";");
+  css.Add(u"   color: " + platform::ColorText(p.icon_color) + u";");
   css.Add("   display: inline-block;");
   css.Add("   height: " + Decimal(p.icon_size) + "px;");
   css.Add("   width: " + Decimal(p.icon_size) + "px;").Add("}");
   css.Add("#$ID$:hover .icon").Add("{");
-  css.Add(u"   color: " + ColorText(p.icon_hover_color) + u";").Add("}");
+  css.Add(u"   color: " + platform::ColorText(p.icon_hover_color) + u";").Add("}");
   css.Add("#$ID$ .count").Add("{").Add("   margin: 0 0 0 0.5em;").Add("}");
   css.Add("#$ID$.busy").Add("{").Add("   cursor: not-allowed;").Add("}");
   css.Add("#$ID$.busy .count").Add("{").Add("   display: none;").Add("}");

@@ -21,9 +21,6 @@ struct StyleProperties {
   std::uint32_t icon_hover_color;
 };
 
-// Colour reference (red in the low byte) as "#RRGGBB".
-platform::Text ColorText(std::uint32_t color);
-
 // Font size in points as the pixel text of a style sheet.
 platform::Text FontSizeText(std::int32_t points);
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/handles.h"
-#include "platform/window/color_ref.h"
+#include "platform/color_ref.h"
 
 namespace platform {
 

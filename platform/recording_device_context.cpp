@@ -3,14 +3,14 @@
 #include <array>
 #include <cstdio>
 
-#include "output/style_sheet.h"
+#include "platform/color_ref.h"
 
 namespace platform {
 namespace {
 
 std::string Quoted(std::u16string_view text) { return "\"" + ToUtf8(text) + "\""; }
 
-std::string Hex(COLORREF color) { return ToUtf8(output::ColorText(color)); }
+std::string Hex(COLORREF color) { return ToUtf8(platform::ColorText(color)); }
 
 std::string ModeName(int mode) {
   return mode == TRANSPARENT ? "TRANSPARENT" : mode == OPAQUE ? "OPAQUE" : std::to_string(mode);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/text.h"
-#include "platform/window/color_ref.h"
+#include "platform/color_ref.h"
 
 namespace settings {
 

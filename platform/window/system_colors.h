@@ -1,7 +1,7 @@
 // Colours of the desktop theme, so that our controls fit a dark theme too.
 #pragma once
 
-#include "platform/window/color_ref.h"
+#include "platform/color_ref.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 
 #include <wx/colour.h>
 
-#include "platform/window/color_ref.h"
+#include "platform/color_ref.h"
 #include "platform/window/system_colors.h"
 
 namespace platform {

@@ -1,0 +1,3 @@
+#include "host/cli/commands.h"
+
+int main(int argc, char** argv) { return host::RunCommand(std::vector<std::string>(argv + 1, argv + argc)); }

@@ -1,0 +1,16 @@
+// adorio-host design PROJECT
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/project/host_session.h"
+
+namespace host {
+
+// Opens the designer on the project (a new one when the file does not exist)
+// and returns when its window closes. Throws std::invalid_argument for bad
+// operands, std::runtime_error when the project cannot be read.
+void RunDesignCommand(const HostSession& session, const std::vector<std::string>& operands);
+
+}  // namespace host

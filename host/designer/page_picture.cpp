@@ -1,0 +1,74 @@
+#include "host/designer/page_picture.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "host/system/safe_files.h"
+#include "platform/device_context.h"
+#include "platform/window/wx_device_context.h"
+
+namespace host {
+namespace {
+
+constexpr int kMargin = 20;
+// A picture beyond this is a damaged project rather than a page.
+constexpr int kLargestPicture = 20000;
+
+std::string PngBytes(const wxBitmap& bitmap, const std::string& path) {
+  wxMemoryOutputStream png;
+  if (!bitmap.ConvertToImage().SaveFile(png, wxBITMAP_TYPE_PNG)) throw std::runtime_error("cannot write " + path);
+  std::string bytes(png.GetLength(), '\0');
+  png.CopyTo(bytes.data(), bytes.size());
+  return bytes;
+}
+
+}  // namespace
+
+platform::RECT PageExtent(const std::vector<platform::RECT>& bounds) {
+  platform::RECT page{0, 0, 0, 0};
+  for (const platform::RECT& r : bounds) {
+    page.right = std::max({page.right, r.left, r.right});
+    page.bottom = std::max({page.bottom, r.top, r.bottom});
+  }
+  page.right = platform::Saturated(std::int64_t{page.right} + kMargin);
+  page.bottom = platform::Saturated(std::int64_t{page.bottom} + kMargin);
+  return page;
+}
+
+void DrawButtons(wxDC& dc, int dpi, const std::vector<std::pair<platform::RECT, CPagewrightExtension*>>& buttons) {
+  platform::WxDeviceContext context(dc, dpi);
+  for (const auto& [bounds, object] : buttons) object->Draw(&context, &bounds);
+}
+
+void WritePagePicture(const HostSession& session, const Project& project, const std::string& path, int dpi) {
+  std::vector<platform::RECT> bounds;
+  std::vector<ExtensionLibrary::Object> objects;
+  std::vector<std::pair<platform::RECT, CPagewrightExtension*>> buttons;
+  platform::CStringArray no_folders;
+  for (const PlacedButton& button : project.buttons) {
+    bounds.push_back(button.bounds);
+    objects.push_back(session.Open(button, no_folders));
+    buttons.emplace_back(button.bounds, objects.back().get());
+  }
+  const platform::RECT page = PageExtent(bounds);
+  if (page.right > kLargestPicture || page.bottom > kLargestPicture) {
+    throw std::runtime_error("the page is " + std::to_string(page.right) + " by " + std::to_string(page.bottom) +
+                             " pixels, more than a picture of " + std::to_string(kLargestPicture) + " can hold");
+  }
+  wxBitmap bitmap(page.right, page.bottom, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    DrawButtons(dc, dpi, buttons);
+  }
+  // The mode of a newly made file, whatever the old picture had.
+  ReplaceFile(path, PngBytes(bitmap, path), Kept{});
+}
+
+}  // namespace host

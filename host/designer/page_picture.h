@@ -1,0 +1,24 @@
+// The page as the design view shows it: white, every button drawn by the
+// extension at its rectangle.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/project/host_session.h"
+
+class wxDC;
+
+namespace host {
+
+// From (0,0) to 20 pixels beyond the farthest right and bottom edge.
+platform::RECT PageExtent(const std::vector<platform::RECT>& bounds);
+
+// Each object draws itself through a device context over `dc` that answers `dpi`.
+void DrawButtons(wxDC& dc, int dpi, const std::vector<std::pair<platform::RECT, CPagewrightExtension*>>& buttons);
+
+// Writes the page as PNG, through a temporary file renamed into place.
+// Throws std::runtime_error when it cannot be written.
+void WritePagePicture(const HostSession& session, const Project& project, const std::string& path, int dpi);
+
+}  // namespace host

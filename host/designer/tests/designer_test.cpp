@@ -1,0 +1,205 @@
+// The designer driven through its own events, as the toolbar, the mouse and
+// the keyboard deliver them; then the saved project file is read back.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/modalhook.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/designer/designer_frame.h"
+#include "host/designer/page_canvas.h"
+#include "host/system/tests/host_fixture.h"
+#include "platform/application_fonts.h"
+
+namespace host {
+namespace {
+
+// Answers every modal dialog as the user would, without showing it.
+class Answer : public wxModalDialogHook {
+ public:
+  explicit Answer(int answer) : answer_(answer) { Register(); }
+  ~Answer() override { Unregister(); }
+  int asked = 0;
+
+ protected:
+  int Enter(wxDialog*) override {
+    ++asked;
+    return answer_;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  int answer_;
+};
+
+class Designer : public HostCommands {
+ protected:
+  void SetUp() override {
+    HostCommands::SetUp();
+    frame_ = new DesignerFrame(session_, project_, std::nullopt);
+    frame_->Show();
+    wxYield();
+  }
+  void TearDown() override {
+    if (frame_) frame_->Destroy();
+    wxYield();
+    HostCommands::TearDown();
+  }
+
+  void Command(wxEventType type, int id) {
+    wxCommandEvent event(type, id);
+    event.SetEventObject(frame_);
+    frame_->ProcessWindowEvent(event);
+  }
+
+  void Mouse(wxEventType type, int x, int y, bool left_down) {
+    wxMouseEvent event(type);
+    event.SetPosition(wxPoint(x, y));
+    event.SetLeftDown(left_down);
+    event.SetEventObject(frame_->Canvas());
+    frame_->Canvas()->HandleWindowEvent(event);
+  }
+
+  void Drag(int x, int y, int to_x, int to_y) {
+    Mouse(wxEVT_LEFT_DOWN, x, y, true);
+    Mouse(wxEVT_MOTION, (x + to_x) / 2, (y + to_y) / 2, true);
+    Mouse(wxEVT_MOTION, to_x, to_y, true);
+    Mouse(wxEVT_LEFT_UP, to_x, to_y, false);
+  }
+
+  void Key(int code, bool shift = false) {
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = code;
+    event.SetShiftDown(shift);
+    event.SetEventObject(frame_->Canvas());
+    frame_->Canvas()->HandleWindowEvent(event);
+  }
+
+  static std::vector<int> Edges(const platform::RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+  ExtensionLibrary library_{ADORIO_LIBRARY};
+  HostSession session_{library_, {std::string(ADORIO_FONTLIB) + "/libraries", std::string(ADORIO_FONTLIB) + "/fontawesome"}};
+  DesignerFrame* frame_ = nullptr;
+};
+
+TEST_F(Designer, AddsMovesResizesDeletesAndSaves) {
+  for (int i = 0; i < 3; ++i) Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  ASSERT_EQ(frame_->Document().Buttons().size(), 3u);
+  EXPECT_EQ(frame_->Canvas()->Selection(), std::optional<std::size_t>(2));
+  EXPECT_TRUE(frame_->GetTitle().Contains("*"));
+
+  // The second button, placed at (20,80)-(220,120): dragged by its body, then by its corner handle.
+  Drag(100, 100, 130, 125);
+  EXPECT_EQ(Edges(frame_->Document().Buttons()[1].placed.bounds), (std::vector<int>{50, 105, 250, 145}));
+  Drag(250, 145, 300, 165);
+  EXPECT_EQ(Edges(frame_->Document().Buttons()[1].placed.bounds), (std::vector<int>{50, 105, 300, 165}));
+  // Never below the object's minimum size, 24 by 24; the opposite corner stays.
+  Drag(300, 165, 0, 0);
+  EXPECT_EQ(Edges(frame_->Document().Buttons()[1].placed.bounds), (std::vector<int>{50, 105, 74, 129}));
+  Drag(50, 105, 60, 200);  // the top-left handle
+  EXPECT_EQ(Edges(frame_->Document().Buttons()[1].placed.bounds), (std::vector<int>{50, 105, 74, 129}));
+  Drag(50, 105, 30, 95);
+  EXPECT_EQ(Edges(frame_->Document().Buttons()[1].placed.bounds), (std::vector<int>{30, 95, 74, 129}));
+
+  Key(WXK_RIGHT, true);
+  Key(WXK_DOWN);
+  EXPECT_EQ(Edges(frame_->Document().Buttons()[1].placed.bounds), (std::vector<int>{40, 96, 84, 130}));
+
+  // Click the first one, press Delete.
+  Mouse(wxEVT_LEFT_DOWN, 30, 30, true);
+  Mouse(wxEVT_LEFT_UP, 30, 30, false);
+  EXPECT_EQ(frame_->Canvas()->Selection(), std::optional<std::size_t>(0));
+  Key(WXK_DELETE);
+  ASSERT_EQ(frame_->Document().Buttons().size(), 2u);
+
+  Command(wxEVT_MENU, wxID_SAVE);
+  EXPECT_FALSE(frame_->Document().Modified());
+  EXPECT_FALSE(frame_->GetTitle().Contains("*"));
+
+  Project saved = LoadProject(project_);
+  ASSERT_EQ(saved.buttons.size(), 2u);
+  EXPECT_EQ(saved.next_number, 4);
+  EXPECT_EQ(saved.buttons[0].element_id, "Adorio2");
+  EXPECT_EQ(Edges(saved.buttons[0].bounds), (std::vector<int>{40, 96, 84, 130}));
+  EXPECT_EQ(saved.buttons[1].element_id, "Adorio3");
+  EXPECT_EQ(Edges(saved.buttons[1].bounds), (std::vector<int>{20, 140, 220, 180}));
+}
+
+TEST_F(Designer, ADoubleClickOpensTheSettingsAndCancelLeavesTheProjectSaved) {
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  Command(wxEVT_MENU, wxID_SAVE);
+  Answer cancel(wxID_CANCEL);  // the settings sheet
+  Mouse(wxEVT_LEFT_DCLICK, 100, 40, true);
+  EXPECT_EQ(cancel.asked, 1);
+  EXPECT_EQ(frame_->Canvas()->Selection(), std::optional<std::size_t>(0));
+  EXPECT_FALSE(frame_->Document().Modified());
+  // Unmodified, so closing asks nothing.
+  EXPECT_TRUE(frame_->Close());
+  frame_ = nullptr;
+}
+
+TEST_F(Designer, ClosingWithUnsavedChangesAsksFirst) {
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  Command(wxEVT_MENU, wxID_SAVE);
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  {
+    Answer cancel(wxID_CANCEL);
+    EXPECT_FALSE(frame_->Close());
+    EXPECT_EQ(cancel.asked, 1);
+  }
+  EXPECT_EQ(frame_->Document().Buttons().size(), 2u);
+  {
+    Answer save(wxID_YES);
+    EXPECT_TRUE(frame_->Close());
+    EXPECT_EQ(save.asked, 1);
+  }
+  frame_ = nullptr;
+  EXPECT_EQ(LoadProject(project_).buttons.size(), 2u);
+}
+
+TEST_F(Designer, ClosingWithoutSavingLeavesTheFileAsItWas) {
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  Command(wxEVT_MENU, wxID_SAVE);
+  Key(WXK_DELETE);
+  EXPECT_TRUE(frame_->Document().Modified());
+  Answer discard(wxID_NO);
+  EXPECT_TRUE(frame_->Close());
+  frame_ = nullptr;
+  EXPECT_EQ(discard.asked, 1);
+  EXPECT_EQ(LoadProject(project_).buttons.size(), 1u);
+}
+
+TEST_F(Designer, ClickingThePageOutsideEveryButtonSelectsNothing) {
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  Mouse(wxEVT_LEFT_DOWN, 400, 400, true);
+  Mouse(wxEVT_MOTION, 420, 420, true);
+  Mouse(wxEVT_LEFT_UP, 420, 420, false);
+  EXPECT_EQ(frame_->Canvas()->Selection(), std::nullopt);
+  Key(WXK_DELETE);
+  EXPECT_EQ(frame_->Document().Buttons().size(), 1u);
+  EXPECT_EQ(Edges(frame_->Document().Buttons()[0].placed.bounds), (std::vector<int>{20, 20, 220, 60}));
+}
+
+// The folder dialog is the desktop's own and is tried by hand; what the
+// designer hands to publishing is checked here.
+TEST_F(Designer, PublishesWithASharedStoreOrTheCountFile) {
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  const std::filesystem::path shared = dir_ / "shared";
+  frame_->Document().Publish(shared.string(), ParseStoreAddress("redis://10.0.0.5:6380/2"));
+  std::ifstream config(shared / "adorio_config.php");
+  std::stringstream text;
+  text << config.rdbuf();
+  EXPECT_NE(text.str().find("'10.0.0.5'"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("6380"), std::string::npos) << text.str();
+  EXPECT_TRUE(std::filesystem::exists(shared / ".htaccess"));
+
+  const std::filesystem::path local = dir_ / "local";
+  frame_->Document().Publish(local.string(), std::nullopt);
+  EXPECT_TRUE(std::filesystem::exists(local / "adorio_update.php"));
+  EXPECT_FALSE(std::filesystem::exists(local / "adorio_config.php"));
+}
+
+}  // namespace
+}  // namespace host

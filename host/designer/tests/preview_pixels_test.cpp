@@ -1,0 +1,201 @@
+// `adorio-host preview` draws what the recording context says the preview
+// draws: icon pixels in IconColor inside the icon square, text pixels in
+// TextColor inside the label's box (IconSize right of the button's box), and
+// nothing anywhere else on the white page.
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "host/project/host_session.h"
+#include "host/project/property_assignment.h"
+#include "host/system/tests/host_fixture.h"
+#include "platform/application_fonts.h"
+#include "platform/recording_device_context.h"
+
+namespace host {
+namespace {
+
+struct Zone {
+  platform::RECT label;  // where the label may paint
+  platform::RECT icon;   // where the icon may paint; empty when no icon is drawn
+  int slack;             // pixels the real text measure may place the group off the recorded one
+};
+
+bool Inside(const platform::RECT& r, int x, int y, int slack = 0) {
+  return x >= r.left - slack && x < r.right + slack && y >= r.top && y < r.bottom;
+}
+
+// Red icons, blue text: blends with the white page keep their hue.
+bool IconTinted(const unsigned char* p) { return p[0] > p[2]; }
+bool TextTinted(const unsigned char* p) { return p[2] > p[0]; }
+bool Strong(const unsigned char* p) { return std::abs(p[0] - p[2]) > 128; }
+bool White(const unsigned char* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
+
+struct PlacedCase {
+  std::vector<std::string> assignments;
+  // Where a left-aligned group goes, worked out from the box: the label starts
+  // IconSize right of the padded box, the icon square is centred on its height.
+  std::optional<int> label_left;
+  std::optional<std::vector<int>> icon;
+};
+
+const std::vector<PlacedCase> kButtons = {
+    {{"Bounds=20,20,260,60"}, 44, {{20, 28, 44, 52}}},
+    {{"Bounds=20,90,300,140", "IconLibrary=Material Icons", "IconName=favorite", "IconSize=32", "Alignment=1",
+      "FontSize=12", "Bold=1"}, {}, {}},
+    {{"Bounds=20,170,320,210", "IconLibrary=Ionicons", "IconName=thumbsup", "Alignment=2", "Padding=4", "Italic=1"},
+     {}, {}},
+    // Centred, wider than its box: shifted left, cut with an ellipsis.
+    {{"Bounds=60,240,160,280", "Alignment=1", "LikesText=Likes and many more likes"}, {}, {}},
+    // Shorter than the icon: the icon reaches out above and below.
+    {{"Bounds=20,320,260,330", "LikesText=Short"}, 44, {{20, 313, 44, 337}}},
+    // Padding of half the box: no label, the icon still drawn.
+    {{"Bounds=20,370,120,410", "Padding=20"}, 64, {{40, 378, 64, 402}}},
+    {{"Bounds=20,440,260,480", "IconName=", "LikesText=No icon"}, 44, {{0, 0, 0, 0}}},
+};
+
+class PreviewPixels : public HostCommands {
+ protected:
+  void SetUp() override {
+    HostCommands::SetUp();
+    wxImage::AddHandler(new wxPNGHandler);
+    platform::AddApplicationFonts(ADORIO_FONTLIB);
+  }
+
+  // The buttons, one band each, in a new project.
+  void Place(const std::vector<std::vector<std::string>>& buttons) {
+    ASSERT_EQ(Run("new " + project_).status, 0);
+    for (const std::vector<std::string>& assignments : buttons) {
+      std::string line = "add " + project_ + " IconColor=#FF0000 TextColor=#0000FF";
+      for (const std::string& a : assignments) line += " '" + a + "'";
+      Result added = Run(line);
+      ASSERT_EQ(added.status, 0) << added.err;
+    }
+  }
+
+  // What the recording context says each button draws.
+  std::vector<Zone> Recorded(int dpi) const {
+    ExtensionLibrary library(ADORIO_LIBRARY);
+    HostSession session(library, {std::string(ADORIO_FONTLIB) + "/libraries", std::string(ADORIO_FONTLIB) + "/fontawesome"});
+    std::vector<Zone> zones;
+    platform::CStringArray no_folders;
+    for (const PlacedButton& button : LoadProject(project_).buttons) {
+      auto object = session.Open(button, no_folders);
+      platform::RecordingDeviceContext dc(dpi);
+      object->Draw(&dc, &button.bounds);
+      Zone zone{dc.Drawn().at(0).rect, {}, object->Alignment == 0 ? 0 : 4};
+      if (dc.Drawn().size() > 1) zone.icon = dc.Drawn()[1].rect;
+      zones.push_back(zone);
+    }
+    return zones;
+  }
+
+  void Check(const std::string& environment, int dpi) {
+    const std::string png = (dir_ / "page.png").string();
+    Result preview = Run("preview " + project_ + " " + png + " --dpi " + std::to_string(dpi), environment);
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
+    const std::vector<Zone> zones = Recorded(dpi);
+    for (std::size_t i = 0; i < zones.size() && i < kButtons.size(); ++i) {
+      const platform::RECT& icon = zones[i].icon;
+      if (kButtons[i].label_left) {
+        EXPECT_EQ(zones[i].label.left, *kButtons[i].label_left) << "button " << i + 1;
+      }
+      if (kButtons[i].icon) {
+        EXPECT_EQ((std::vector<int>{icon.left, icon.top, icon.right, icon.bottom}), *kButtons[i].icon)
+            << "button " << i + 1;
+      }
+    }
+
+    std::vector<int> icon_pixels(zones.size()), text_pixels(zones.size());
+    for (int y = 0; y < image.GetHeight(); ++y) {
+      for (int x = 0; x < image.GetWidth(); ++x) {
+        const unsigned char* p = image.GetData() + 3 * (y * image.GetWidth() + x);
+        if (White(p)) continue;
+        bool placed = false;
+        for (std::size_t i = 0; i < zones.size(); ++i) {
+          if (IconTinted(p) && Inside(zones[i].icon, x, y, zones[i].slack)) {
+            icon_pixels[i] += Strong(p);
+            placed = true;
+          } else if (TextTinted(p) && Inside(zones[i].label, x, y, zones[i].slack)) {
+            text_pixels[i] += Strong(p);
+            placed = true;
+          }
+        }
+        EXPECT_TRUE(placed) << "stray pixel at " << x << "," << y << " (" << int(p[0]) << "," << int(p[1]) << ","
+                            << int(p[2]) << ")";
+        if (!placed) return;
+      }
+    }
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+      const bool has_icon = zones[i].icon.right > zones[i].icon.left;
+      const bool label_shows = zones[i].label.right > zones[i].label.left && zones[i].label.bottom > zones[i].label.top;
+      EXPECT_EQ(icon_pixels[i] > 20, has_icon) << "button " << i + 1 << ": " << icon_pixels[i] << " icon pixels";
+      EXPECT_EQ(text_pixels[i] > 20, label_shows) << "button " << i + 1 << ": " << text_pixels[i] << " text pixels";
+    }
+  }
+};
+
+std::vector<std::vector<std::string>> Assignments() {
+  std::vector<std::vector<std::string>> all;
+  for (const PlacedCase& c : kButtons) all.push_back(c.assignments);
+  return all;
+}
+
+TEST_F(PreviewPixels, MatchTheRecordingAt96DpiOnItsOwnDisplay) {
+  Place(Assignments());
+  Check("env -u DISPLAY", 96);  // starts a virtual display of its own
+}
+
+TEST_F(PreviewPixels, MatchTheRecordingAt144Dpi) {
+  Place(Assignments());
+  Check("", 144);
+}
+
+TEST_F(PreviewPixels, IconsComeFromTheFontLibrarysOwnFonts) {
+  Place({{"Bounds=20,20,260,60"}});
+  std::filesystem::create_directories(dir_ / "empty" / "libraries");
+  const std::string with = (dir_ / "with.png").string(), without = (dir_ / "without.png").string();
+  ASSERT_EQ(Run("preview " + project_ + " " + with).status, 0);
+  ASSERT_EQ(Run("--fontlib '" + (dir_ / "empty").string() + "' preview " + project_ + " " + without).status, 0);
+  wxImage a, b;
+  ASSERT_TRUE(a.LoadFile(with, wxBITMAP_TYPE_PNG));
+  ASSERT_TRUE(b.LoadFile(without, wxBITMAP_TYPE_PNG));
+  // The heart fills most of its 24 by 24 square; whatever stands in for it without the font does not.
+  auto strong_in_square = [](const wxImage& image) {
+    int count = 0;
+    for (int y = 28; y < 52; ++y) {
+      for (int x = 20; x < 44; ++x) count += Strong(image.GetData() + 3 * (y * image.GetWidth() + x));
+    }
+    return count;
+  };
+  EXPECT_GT(strong_in_square(a), 24 * 24 / 3);
+  EXPECT_LT(strong_in_square(b), 24 * 24 / 3);
+}
+
+TEST_F(PreviewPixels, ThePageReachesTwentyPixelsBeyondTheButtons) {
+  Place({{"Bounds=10,10,200,50"}, {"Bounds=30,70,150,110"}});
+  const std::string png = (dir_ / "page.png").string();
+  ASSERT_EQ(Run("preview " + project_ + " " + png).status, 0);
+  wxImage image;
+  ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(image.GetWidth(), 220);
+  EXPECT_EQ(image.GetHeight(), 130);
+  Result bad = Run("preview " + project_ + " " + png + " --dpi none");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--dpi needs a number"), std::string::npos) << bad.err;
+
+  // A rectangle no page has: a clear error, and the picture already there stays.
+  ASSERT_EQ(Run("set " + project_ + " Adorio2 Bounds=30,70,1000000,110").status, 0);
+  Result huge = Run("preview " + project_ + " " + png);
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_NE(huge.err.find("the page is 1000020 by 130 pixels"), std::string::npos) << huge.err;
+  ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(image.GetWidth(), 220);
+}
+
+}  // namespace
+}  // namespace host

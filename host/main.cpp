@@ -1,3 +1,0 @@
-#include "host/commands.h"
-
-int main(int argc, char** argv) { return host::RunCommand(std::vector<std::string>(argv + 1, argv + argc)); }

@@ -1,0 +1,71 @@
+#include "host/project/icon_names.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "host/project/nearest_names.h"
+#include "iconfont/catalogue.h"
+#include "iconfont/glyph_entry.h"
+#include "iconfont/glyph_map.h"
+#include "platform/string_array.h"
+
+namespace host {
+namespace {
+
+// Font Awesome and Material Icons look their built-in names up in their exact
+// case; the glyph maps of the other libraries ignore case.
+bool HasGlyph(const std::vector<std::string>& names, const std::string& library, const std::string& name) {
+  platform::Text wide_library = platform::FromUtf8(library);
+  bool exact = iconfont::IsFontAwesome(wide_library) || iconfont::IsMaterialIcons(wide_library);
+  platform::Text wide_name = platform::FromUtf8(name);
+  return std::any_of(names.begin(), names.end(), [&](const std::string& known) {
+    return exact ? known == name : platform::EqualsNoCase(platform::FromUtf8(known), wide_name);
+  });
+}
+
+std::string Nearest(const std::vector<std::string>& known, const std::string& wanted) {
+  std::string list;
+  for (const std::string& name : NearestNames(known, wanted)) list += (list.empty() ? "" : ", ") + name;
+  return list.empty() ? "" : "; nearest: " + list;
+}
+
+}  // namespace
+
+std::vector<std::string> LibraryNames(const HostSession& session) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(session.Folders().font_library, error)) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool HasLibrary(const HostSession& session, const std::string& library) {
+  if (iconfont::IsFontAwesome(platform::FromUtf8(library))) return true;
+  std::vector<std::string> names = LibraryNames(session);
+  return std::find(names.begin(), names.end(), library) != names.end();
+}
+
+std::string NoSuchLibrary(const HostSession& session, const std::string& library) {
+  return "no icon library \"" + library + "\" in " + session.Folders().font_library +
+         Nearest(LibraryNames(session), library);
+}
+
+std::vector<std::string> GlyphNames(const HostSession& session, const std::string& library) {
+  platform::CStringArray entries;
+  iconfont::GetIconFontMap(session.IconFolders(), platform::FromUtf8(library), entries);
+  std::vector<std::string> names;
+  for (const platform::Text& entry : entries) names.push_back(platform::ToUtf8(iconfont::SplitGlyphEntry(entry).name));
+  return names;
+}
+
+std::vector<std::string> IconWarnings(const HostSession& session, const std::string& element_id, const Record& record) {
+  std::string library = TextFieldOf(record, "IconLibrary"), name = TextFieldOf(record, "IconName");
+  if (!HasLibrary(session, library)) return {element_id + ": " + NoSuchLibrary(session, library)};
+  std::vector<std::string> names = GlyphNames(session, library);
+  if (name.empty() || HasGlyph(names, library, name)) return {};
+  return {element_id + ": no icon \"" + name + "\" in " + library + Nearest(names, name)};
+}
+
+}  // namespace host

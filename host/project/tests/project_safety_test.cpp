@@ -1,0 +1,175 @@
+// Damaged, hostile and concurrently edited projects: every failure is one
+// line and exit status 2, and no edit that succeeded is ever lost.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "host/system/tests/host_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int LineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// The project with the SIZE of its first button line and the bytes after it replaced.
+std::string WithFirstRecord(const std::string& project, const std::string& size, const std::string& bytes) {
+  std::size_t line = project.find("\nbutton ") + 1;
+  std::size_t end = project.find('\n', line);
+  std::size_t size_at = project.rfind(' ', end) + 1;
+  return project.substr(0, size_at) + size + "\n" + bytes;
+}
+
+void Write(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+
+class ProjectSafety : public HostCommands {
+ protected:
+  void SetUp() override {
+    HostCommands::SetUp();
+    Run("new " + project_);
+    Run("add " + project_);
+  }
+
+  void ExpectOneLineError(const std::string& command, const std::string& wording) const {
+    Result result = Run(command);
+    EXPECT_EQ(result.status, 2) << command;
+    EXPECT_EQ(result.out, "") << command;
+    EXPECT_EQ(LineCount(result.err), 1) << command << ": " << result.err;
+    EXPECT_NE(result.err.find(wording), std::string::npos) << command << ": " << result.err;
+  }
+};
+
+TEST_F(ProjectSafety, DamagedRecordIsOneLineForEveryCommand) {
+  // The record ends inside its first text: the object's own loading fails.
+  Write(project_, WithFirstRecord(Slurp(project_), "30", std::string(30, '\x01') + "\n"));
+  for (std::string command : {"html", "css", "head", "show", "set"}) {
+    std::string extra = command == "set" ? " Bold=1" : "";
+    ExpectOneLineError(command + " " + project_ + " Adorio1" + extra, "a saved record is damaged: Adorio1");
+  }
+  ExpectOneLineError("publish " + project_ + " '" + (dir_ / "published").string() + "'", "a saved record is damaged: Adorio1");
+  ExpectOneLineError("show " + project_, "a saved record is damaged: Adorio1");
+}
+
+TEST_F(ProjectSafety, RecordSizeIsCheckedBeforeItIsRead) {
+  std::string project = Slurp(project_);
+  for (const char* size : {"1000000", "2147483648", "1099511627776", "18446744073709551615", "99999999999999999999999",
+                           "-1", "12x"}) {
+    Write(project_, WithFirstRecord(project, size, "short\n"));
+    ExpectOneLineError("show " + project_, "a saved record is damaged: Adorio1");
+  }
+}
+
+TEST_F(ProjectSafety, InconsistentHeaderIsRefused) {
+  Run("add " + project_);
+  std::string project = Slurp(project_);  // next 3 buttons 2
+  auto with_header = [&](const std::string& header) {
+    return "adorio-project 1\n" + header + project.substr(project.find("\nbutton "));
+  };
+  struct Case {
+    std::string content;
+    std::string wording;
+  };
+  for (const Case& c : std::vector<Case>{
+           {with_header("next 2 buttons 2"), "next element number 2 is not above Adorio2"},
+           {with_header("next 0 buttons 2"), "next element number 0 is not above Adorio2"},
+           {with_header("next -5 buttons 2"), "next element number -5 is not above Adorio2"},
+           {with_header("next 3 buttons 1"), "its header counts 1 button"},
+           {with_header("next 99999999999 buttons 2"), "bad header"},
+           {with_header("next 3 buttons 3"), "its header counts 3 buttons"},
+       }) {
+    Write(project_, c.content);
+    ExpectOneLineError("show " + project_, c.wording);
+    EXPECT_EQ(Slurp(project_), c.content) << "never repaired behind the user's back";
+  }
+  std::string twice = project;
+  std::size_t second = twice.find("button Adorio2 2");
+  twice.replace(second, 16, "button Adorio1 1");
+  Write(project_, twice);
+  ExpectOneLineError("show " + project_, "Adorio1 twice");
+}
+
+TEST_F(ProjectSafety, LastElementNumberIsNotExceeded) {
+  std::string project = Slurp(project_);
+  Write(project_, "adorio-project 1\nnext 2147483647 buttons 1" + project.substr(project.find("\nbutton ")));
+  std::string before = Slurp(project_);
+  ExpectOneLineError("add " + project_, "every element number is used");
+  EXPECT_EQ(Slurp(project_), before);
+}
+
+TEST_F(ProjectSafety, EveryNumberIsRangeChecked) {
+  std::string before = Slurp(project_);
+  for (std::string value : {"Bounds=99999999999,0,0,0", "Bounds=0,0,0,99999999999", "Bounds=0,0,-1,10",
+                                   "Bounds=1,2,3,4x", "FontSize=99999999999", "FontSize=0", "Padding=-1",
+                                   "IconSize=2147483648", "Alignment=3", "Bold=2", "DisplayMode=-1"}) {
+    ExpectOneLineError("set " + project_ + " Adorio1 " + value, value.substr(0, value.find('=')));
+    EXPECT_EQ(Slurp(project_), before) << value;
+  }
+}
+
+TEST_F(ProjectSafety, ConcurrentEditsAreAllKept) {
+  constexpr int kButtons = 20, kRounds = 4;
+  for (int i = 1; i < kButtons; ++i) Run("add " + project_);
+  for (int round = 0; round < kRounds; ++round) {
+    std::string script;
+    for (int i = 1; i <= kButtons; ++i) {
+      std::string label = "LikesText=r" + std::to_string(round) + "b" + std::to_string(i);
+      script += "(" + std::string(ADORIO_HOST) + " set " + project_ + " Adorio" + std::to_string(i) + " " + label +
+                " || echo failed) &\n";
+    }
+    std::ofstream(dir_ / "edits.sh") << script << "wait\n";
+    Result edits = Shell("sh '" + (dir_ / "edits.sh").string() + "'");
+    ASSERT_EQ(edits.out.find("failed"), std::string::npos) << edits.err;
+    Result show = Run("show " + project_);
+    ASSERT_EQ(show.status, 0) << show.err;
+    for (int i = 1; i <= kButtons; ++i) {
+      std::string expected = "[Adorio" + std::to_string(i) + "]\n";
+      std::size_t section = show.out.find(expected);
+      ASSERT_NE(section, std::string::npos) << show.out;
+      std::string label = "LikesText=r" + std::to_string(round) + "b" + std::to_string(i) + "\n";
+      EXPECT_NE(show.out.find(label, section), std::string::npos) << "round " << round << ": " << label;
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "site.prj" || name == "site.prj.lock" || name == "edits.sh" || name == "out" || name == "err")
+        << "left behind: " << name;
+  }
+}
+
+TEST_F(ProjectSafety, PlantedNamesAreNeverWrittenThrough) {
+  fs::path victim = dir_ / "victim";
+  Write(victim, "keep me");
+  // Names a save might use beside the project.
+  fs::create_symlink(victim, project_ + ".saving");
+  fs::create_directory(project_ + ".tmp");
+  fs::create_symlink(victim, project_ + ".new");
+  Result set = Run("set " + project_ + " Adorio1 LikesText=Safe");
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(Slurp(victim), "keep me");
+  EXPECT_TRUE(fs::is_directory(project_ + ".tmp"));
+  EXPECT_NE(Run("show " + project_ + " Adorio1").out.find("LikesText=Safe\n"), std::string::npos);
+
+  // A planted lock file is refused, not followed.
+  fs::remove(project_ + ".lock");
+  fs::create_symlink(victim, project_ + ".lock");
+  ExpectOneLineError("set " + project_ + " Adorio1 LikesText=Unsafe", "lock");
+  EXPECT_EQ(Slurp(victim), "keep me");
+}
+
+TEST_F(ProjectSafety, ProjectThatIsALinkIsSavedIntoItsTarget) {
+  fs::create_directory(dir_ / "real");
+  fs::path target = dir_ / "real" / "site.prj";
+  fs::rename(project_, target);
+  fs::path link = dir_ / "link.prj";
+  fs::create_symlink(fs::path("real") / "site.prj", link);
+  Result set = Run("set " + link.string() + " Adorio1 LikesText=Linked");
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(Slurp(target).find("L\0i\0n\0k\0e\0d\0", 0, 12), std::string::npos);
+  EXPECT_EQ(Run("add " + link.string()).out, "Adorio2\n");
+  EXPECT_TRUE(fs::is_symlink(link));
+}
+
+}  // namespace
