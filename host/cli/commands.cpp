@@ -217,7 +217,12 @@ class Commands {
   }
 
   void Help() {
-    std::cout << (a_.topic.empty() ? CommandList(program_) : CommandUsage(*program_.get_subcommand(Find(a_.topic).name)));
+    if (a_.topic.empty()) {
+      std::cout << CommandList(program_);
+      return;
+    }
+    const CommandSpec& command = Find(a_.topic);  // an unknown one is a usage error
+    std::cout << CommandUsage(*program_.get_subcommand(command.name));
   }
 
   void Info() {

@@ -7,7 +7,7 @@
 namespace host {
 namespace {
 
-// Enough digits for any bound an int holds, and no more.
+// Nine digits always fit an int, so std::stoi cannot overflow.
 constexpr std::size_t kMostDigits = 9;
 
 bool IsWholeNumber(const std::string& text) {
@@ -19,7 +19,10 @@ bool IsWholeNumber(const std::string& text) {
 
 CLI::Validator WholeNumber(int least, int most) {
   return CLI::Validator([least, most](std::string& text) {
-    if (IsWholeNumber(text) && std::stoi(text) >= least && std::stoi(text) <= most) return std::string();
+    if (IsWholeNumber(text)) {
+      int value = std::stoi(text);
+      if (value >= least && value <= most) return std::string();
+    }
     return "needs a number from " + std::to_string(least) + " to " + std::to_string(most) + ", not \"" + text + "\"";
   }, "");
 }
