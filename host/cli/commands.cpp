@@ -154,7 +154,7 @@ class Commands;
 
 struct CommandSpec {
   const char* name;
-  const char* summary;  // further lines after "\n"
+  const char* summary;
   void (*set_up)(CLI::App&, Arguments&);
   void (Commands::*run)();
 };
@@ -425,8 +425,7 @@ const std::vector<CommandSpec>& Table() {
       {"head", "the button's head block", SetUpProjectElement, &Commands::Head},
       {"html", "the button's markup", SetUpProjectElement, &Commands::Html},
       {"publish", "write the page and the runtime files", SetUpPublish, &Commands::Publish},
-      {"counts", "like counts per button, and of removed buttons; --reset and --prune\nchange them in a publish folder",
-       SetUpCounts, &Commands::Counts},
+      {"counts", "like counts per button and of removed buttons; --reset, --prune change them", SetUpCounts, &Commands::Counts},
       {"demo", "publish the demo project and serve it", SetUpDemo, &Commands::Demo},
       {"preview", "the page as the designer shows it, as PNG", SetUpPreview, &Commands::Preview},
       {"design", "open the designer window on the project", SetUpProject, &Commands::Design},
