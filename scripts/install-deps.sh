@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 # Building adorio-host, the extension, its font library and user guide, and serving a site with PHP.
 demo_packages=(
-  cmake g++ make pkg-config libgtest-dev
+  cmake g++ make pkg-config libgtest-dev libcli11-dev
   libfreetype-dev libfontconfig-dev fontconfig python3-fonttools libcurl4-openssl-dev
   php-cli libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdg-utils
   chromium imagemagick xdotool

@@ -1,18 +1,21 @@
 #include "host/cli/commands.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <set>
-#include <sstream>
-#include <stdexcept>
 
+#include "host/cli/command_usage.h"
+#include "host/cli/demo_site.h"
+#include "host/cli/usage_error.h"
+#include "host/cli/value_checks.h"
 #include "host/counts/count_file_update.h"
 #include "host/counts/count_report.h"
 #include "host/counts/count_source.h"
-#include "host/cli/demo_site.h"
 #include "host/designer/design_command.h"
 #include "host/designer/edit_command.h"
 #include "host/designer/preview_command.h"
@@ -25,31 +28,121 @@
 namespace host {
 namespace {
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct CountsArguments {
+  std::string source;
+  bool csv = false;
+  std::optional<std::string> reset;  // empty: with --all
+  bool all = false;
+  bool prune = false;
 };
 
-struct Invocation {
+struct DemoArguments {
+  int port = 8080;
+  std::optional<std::string> dir;
+};
+
+// What the command line gave; each command reads its own part.
+struct Arguments {
   std::optional<std::string> library;
   std::optional<std::string> font_library;
-  std::vector<std::string> words;  // the command and its operands
+  std::string topic;  // help COMMAND
+  std::string project;
+  std::string element;
+  std::string icon_library;
+  std::string filter;
+  std::vector<std::string> assignments;
+  PublishOptions publish;
+  CountsArguments counts;
+  DemoArguments demo;
+  std::string picture;
+  int dpi = 96;
 };
 
-Invocation ParseOptions(const std::vector<std::string>& arguments) {
-  Invocation invocation;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& word = arguments[i];
-    bool takes_value = word == "--library" || word == "--fontlib";
-    if (takes_value && i + 1 >= arguments.size()) throw UsageError(word + " needs a value");
-    if (word == "--library") {
-      invocation.library = arguments[++i];
-    } else if (word == "--fontlib") {
-      invocation.font_library = arguments[++i];
-    } else {
-      invocation.words.push_back(word);
-    }
+void ProjectOperand(CLI::App& command, Arguments& a) {
+  command.add_option("PROJECT", a.project, "the project file")->required();
+}
+
+void ElementOperand(CLI::App& command, Arguments& a) {
+  command.add_option("ELEMENT", a.element, "the button's element id: Adorio1, Adorio2, ...")->required();
+}
+
+// Set-up of the commands: their operands and options, in the order of the synopsis.
+
+void NoOperands(CLI::App&, Arguments&) {}
+
+void SetUpHelp(CLI::App& command, Arguments& a) {
+  command.add_option("COMMAND", a.topic, "the command whose operands and options to tell");
+}
+
+void SetUpIcons(CLI::App& command, Arguments& a) {
+  command.add_option("LIBRARY", a.icon_library, "the icon library (adorio-host libraries lists them)")->required();
+  command.add_option("FILTER", a.filter, "only the names holding this text, in any letter case");
+}
+
+void SetUpProject(CLI::App& command, Arguments& a) { ProjectOperand(command, a); }
+
+void SetUpProjectElement(CLI::App& command, Arguments& a) {
+  ProjectOperand(command, a);
+  ElementOperand(command, a);
+}
+
+void SetUpAdd(CLI::App& command, Arguments& a) {
+  ProjectOperand(command, a);
+  command.add_option("Name=Value", a.assignments, "a property of the new button");
+}
+
+void SetUpSet(CLI::App& command, Arguments& a) {
+  SetUpProjectElement(command, a);
+  command.add_option("Name=Value", a.assignments, "a property to change")->required();
+}
+
+void SetUpShow(CLI::App& command, Arguments& a) {
+  ProjectOperand(command, a);
+  command.add_option("ELEMENT", a.element, "only this button");
+}
+
+RedisStore StoreAddress(const std::string& address) {
+  try {
+    return ParseStoreAddress(address);
+  } catch (const std::invalid_argument& error) {
+    throw UsageError(error.what());
   }
-  return invocation;
+}
+
+void SetUpPublish(CLI::App& command, Arguments& a) {
+  ProjectOperand(command, a);
+  command.add_option("OUTDIR", a.publish.folder, "the publish folder; made when missing")->required();
+  command.add_option_function<std::string>(
+      "--store", [&a](const std::string& address) { a.publish.store = StoreAddress(address); },
+      "counts and sessions on Redis, for a site on several web servers")->type_name("redis://HOST:PORT[/DB]");
+  command.add_option("--folders", a.publish.sub_folders, "the publish sub-folder table: files ending .EXT go into FOLDER")
+      ->type_name("EXT|FOLDER")->check(SubFolderEntry());
+}
+
+void SetUpCounts(CLI::App& command, Arguments& a) {
+  CountsArguments& c = a.counts;
+  ProjectOperand(command, a);
+  command.add_option("SOURCE", c.source, "the publish folder or the site's address (http://...)")->required();
+  auto* csv = command.add_flag("--csv", c.csv, "as CSV, for a spreadsheet");
+  auto* reset = command.add_option("--reset", c.reset, "set the button's counts (--all: every count) to 0")
+                    ->type_name("ELEMENT|--all")->expected(0, 1)->excludes(csv);
+  command.add_flag("--all", c.all)->group("");  // shown as --reset's value
+  command.add_flag("--prune", c.prune, "drop the counts of buttons no longer on the page")->excludes(csv)->excludes(reset);
+  command.footer("--reset and --prune change the count file of a publish folder, under the endpoint's lock.");
+}
+
+void SetUpDemo(CLI::App& command, Arguments& a) {
+  command.add_option("--port", a.demo.port, "the port on 127.0.0.1 (default 8080)")->type_name("N")
+      ->check(WholeNumber(1, 65535));
+  command.add_option("--dir", a.demo.dir, "the folder of the demo project and site (default: demo beside the extension)")
+      ->type_name("DIR");
+}
+
+void SetUpPreview(CLI::App& command, Arguments& a) {
+  ProjectOperand(command, a);
+  command.add_option("OUT.png", a.picture, "the picture to write")->required();
+  command.add_option("--dpi", a.dpi, "as a screen of N dots per inch (default 96)")->type_name("N")
+      ->check(WholeNumber(1, 2400));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -59,42 +152,35 @@ std::string FolderOf(const std::string& path) {
 
 class Commands;
 
-// Where the summaries start in the usage text.
-constexpr std::size_t kSynopsisWidth = 37;
-
 struct CommandSpec {
   const char* name;
-  const char* operands;
-  const char* summary;  // further lines after "\n"
+  const char* summary;
+  void (*set_up)(CLI::App&, Arguments&);
   void (Commands::*run)();
 };
 
+const std::vector<CommandSpec>& Table();
+
 class Commands {
  public:
-  Commands(const Invocation& invocation, std::optional<ExtensionLibrary>& library)
-      : words_(invocation.words),
-        library_path_(invocation.library.value_or(DefaultLibraryPath())),
-        font_library_(invocation.font_library.value_or(FolderOf(library_path_) + "/fontlib")),
+  Commands(const CLI::App& program, const Arguments& arguments, std::optional<ExtensionLibrary>& library)
+      : program_(program),
+        a_(arguments),
+        library_path_(arguments.library.value_or(DefaultLibraryPath())),
+        font_library_(arguments.font_library.value_or(FolderOf(library_path_) + "/fontlib")),
         library_(library) {}
 
-  int Run() {
-    std::string name = words_.empty() ? std::string() : words_[0];
-    if (name == "--help" || name == "-h") name = "help";
-    const CommandSpec* command = Find(name);
-    if (!command) throw UsageError(words_.empty() ? "no command" : "unknown command " + words_[0]);
-    (this->*command->run)();
-    return 0;
+  void Run(const std::string& name) { (this->*Find(name).run)(); }
+
+  static const CommandSpec& Find(const std::string& name) {
+    for (const CommandSpec& command : Table()) {
+      if (name == command.name) return command;
+    }
+    throw UsageError("unknown command " + name);
   }
 
  private:
-  static const std::vector<CommandSpec>& Table();
-
-  static const CommandSpec* Find(const std::string& name) {
-    for (const CommandSpec& command : Table()) {
-      if (name == command.name) return &command;
-    }
-    return nullptr;
-  }
+  friend const std::vector<CommandSpec>& Table();
 
   // The library is loaded on first use and lives as long as the caller's
   // holder, beyond any exception it may have thrown.
@@ -106,23 +192,14 @@ class Commands {
     return *session_;
   }
 
-  void Operands(std::size_t least, std::size_t most) const {
-    std::size_t count = words_.size() - 1;
-    if (count < least || count > most) throw UsageError("wrong number of operands for " + words_[0]);
-  }
-
-  const std::string& ProjectPath() const { return words_[1]; }
+  const std::string& ProjectPath() const { return a_.project; }
 
   Project Load() const { return LoadProject(ProjectPath()); }
 
-  PlacedButton& Element(Project& project, const std::string& element_id) const {
-    PlacedButton* button = project.Find(element_id);
-    if (!button) throw std::runtime_error("no button " + element_id + " in " + ProjectPath());
+  PlacedButton& Element(Project& project) const {
+    PlacedButton* button = project.Find(a_.element);
+    if (!button) throw std::runtime_error("no button " + a_.element + " in " + ProjectPath());
     return *button;
-  }
-
-  std::vector<std::string> Assignments(std::size_t first) const {
-    return std::vector<std::string>(words_.begin() + static_cast<std::ptrdiff_t>(first), words_.end());
   }
 
   // Read, change and replace the project with every other editor waiting.
@@ -140,30 +217,15 @@ class Commands {
   }
 
   void Help() {
-    Operands(0, 0);
-    std::cout << Usage();
-  }
-
-  static std::string Usage() {
-    std::ostringstream usage;
-    usage << "usage: adorio-host [--library PATH] [--fontlib DIR] COMMAND [OPERANDS]\n";
-    for (const CommandSpec& command : Table()) {
-      std::string synopsis = std::string(command.name) + (command.operands[0] ? " " : "") + command.operands;
-      std::istringstream lines(command.summary);
-      std::string line;
-      std::getline(lines, line);
-      std::size_t gap = synopsis.size() < kSynopsisWidth ? kSynopsisWidth - synopsis.size() : 1;
-      usage << "  " << synopsis << std::string(gap, ' ') << line << "\n";
-      while (std::getline(lines, line)) usage << std::string(kSynopsisWidth + 2, ' ') << line << "\n";
+    if (a_.topic.empty()) {
+      std::cout << CommandList(program_);
+      return;
     }
-    usage << "Name=Value: a property (adorio-host properties lists them, with the values each takes).\n"
-             "--library: the extension (default: adorio.pwx beside adorio-host); --fontlib: the font\n"
-             "library with libraries/ and fontawesome/ (default: fontlib beside the extension).\n";
-    return usage.str();
+    const CommandSpec& command = Find(a_.topic);  // an unknown one is a usage error
+    std::cout << CommandUsage(*program_.get_subcommand(command.name));
   }
 
   void Info() {
-    Operands(0, 0);
     const ExtensionLibrary& library = Session().Library();
     auto object = library.Create();
     platform::HBITMAP bitmap = library.ToolbarBitmap();
@@ -179,7 +241,6 @@ class Commands {
 
   // Per property: name, type and unit, default and meaning; then what it accepts.
   void Properties() {
-    Operands(0, 0);
     Project scratch;
     Record defaults = ReadRecord(Session().Place(scratch));
     std::string listed;
@@ -198,17 +259,15 @@ class Commands {
   }
 
   void Libraries() {
-    Operands(0, 0);
     std::vector<std::string> names = LibraryNames(Session());
     if (names.empty()) throw std::runtime_error("no icon libraries in " + Session().Folders().font_library);
     for (const std::string& name : names) std::cout << name << "\n";
   }
 
   void Icons() {
-    Operands(1, 2);
-    const std::string& library = words_[1];
+    const std::string& library = a_.icon_library;
     if (!HasLibrary(Session(), library)) throw std::runtime_error(NoSuchLibrary(Session(), library));
-    platform::Text filter = platform::FromUtf8(words_.size() > 2 ? words_[2] : "");
+    platform::Text filter = platform::FromUtf8(a_.filter);
     std::string listed;
     for (const std::string& name : GlyphNames(Session(), library)) {
       if (platform::ToUpper(platform::FromUtf8(name)).find(platform::ToUpper(filter)) != platform::Text::npos) {
@@ -219,16 +278,14 @@ class Commands {
   }
 
   void New() {
-    Operands(1, 1);
     CreateProject(ProjectPath());
   }
 
   void Add() {
-    Operands(1, SIZE_MAX);
     PlacedButton placed;
     Edit([&](Project& project) {
       placed = Session().Place(project);
-      AssignProperties(Session(), placed, Assignments(2));
+      AssignProperties(Session(), placed, a_.assignments);
       project.buttons.push_back(placed);
     });
     std::cout << placed.element_id << "\n";
@@ -236,30 +293,27 @@ class Commands {
   }
 
   void Remove() {
-    Operands(2, 2);
     Edit([&](Project& project) {
-      PlacedButton& button = Element(project, words_[2]);
+      PlacedButton& button = Element(project);
       project.buttons.erase(project.buttons.begin() + (&button - project.buttons.data()));
     });
   }
 
   void Set() {
-    Operands(3, SIZE_MAX);
     PlacedButton changed;
     Edit([&](Project& project) {
-      PlacedButton& button = Element(project, words_[2]);
-      AssignProperties(Session(), button, Assignments(3));
+      PlacedButton& button = Element(project);
+      AssignProperties(Session(), button, a_.assignments);
       changed = button;
     });
     WarnAboutIcons(changed);
   }
 
   void Show() {
-    Operands(1, 2);
     Project project = Load();
     std::string shown;
-    if (words_.size() == 3) {
-      shown = ShowButton(Element(project, words_[2]));
+    if (!a_.element.empty()) {
+      shown = ShowButton(Element(project));
     } else {
       for (const PlacedButton& button : project.buttons) shown += "[" + button.element_id + "]\n" + ShowButton(button);
     }
@@ -275,9 +329,8 @@ class Commands {
   }
 
   void RecordHex() {
-    Operands(2, 2);
     Project project = Load();
-    const PlacedButton& button = Element(project, words_[2]);
+    const PlacedButton& button = Element(project);
     const char* digits = "0123456789ABCDEF";
     for (std::size_t i = 0; i < button.record.size(); ++i) {
       std::cout << digits[button.record[i] >> 4] << digits[button.record[i] & 15]
@@ -286,9 +339,8 @@ class Commands {
   }
 
   void PrintOutput(const std::function<platform::Text(CPagewrightExtension&)>& output) {
-    Operands(2, 2);
     Project project = Load();
-    const PlacedButton& button = Element(project, words_[2]);
+    const PlacedButton& button = Element(project);
     platform::CStringArray no_folders;
     auto object = Session().Open(button, no_folders);
     std::cout << WithElementId(output(*object), button.element_id);
@@ -299,125 +351,120 @@ class Commands {
   void Html() { PrintOutput([](CPagewrightExtension& o) { return o.GetHtml(u""); }); }
 
   void Publish() {
-    std::size_t next = 3;
-    std::optional<RedisStore> store;
-    if (words_.size() > next + 1 && words_[next] == "--store") {
-      store = StoreAddress(words_[next + 1]);
-      next += 2;
-    }
-    if (words_.size() < 3 || (words_.size() > next && words_[next] != "--folders")) {
-      throw UsageError("publish needs PROJECT OUTDIR [--store redis://HOST:PORT[/DB]] [--folders EXT|FOLDER ...]");
-    }
-    PublishOptions options;
-    options.folder = words_[2];
-    if (words_.size() > next) options.sub_folders = Assignments(next + 1);
+    PublishOptions options = a_.publish;
     options.title = ProjectTitle(ProjectPath());
-    options.store = store;
     PublishProject(Session(), Load(), options);
   }
 
   void Counts() {
-    Operands(2, 4);
-    const std::string& source = words_[2];
-    std::vector<std::string> options = Assignments(3);
+    const CountsArguments& c = a_.counts;
+    if (c.all != (c.reset && c.reset->empty())) throw UsageError("counts takes --reset ELEMENT or --reset --all");
     Project project = Load();
-    if (options.empty() || options == std::vector<std::string>{"--csv"}) {
-      std::optional<std::string> bytes = ReadCountSource(source);
+    if (!c.reset && !c.prune) {
+      std::optional<std::string> bytes = ReadCountSource(c.source);
       CountReport report = MakeCountReport(project, ReadCountRecords(bytes.value_or("")));
-      std::cout << (options.empty() ? CountTable(report) : CountCsv(report));
+      std::cout << (c.csv ? CountCsv(report) : CountTable(report));
       return;
     }
-    if (IsSiteAddress(source)) throw UsageError("--reset and --prune change a count file in a publish folder, not a site");
+    if (IsSiteAddress(c.source)) {
+      throw UsageError("--reset and --prune change a count file in a publish folder, not a site");
+    }
     std::set<std::string> placed;
     for (const PlacedButton& button : project.buttons) placed.insert(button.element_id);
     auto keep_all = [](const std::string&) { return true; };
     auto reset_none = [](const std::string&) { return false; };
     bool changed = false;
-    if (options == std::vector<std::string>{"--prune"}) {
-      changed = UpdateCountFile(source, reset_none, [&](const std::string& id) { return placed.count(id) > 0; });
-    } else if (options == std::vector<std::string>{"--reset", "--all"}) {
-      changed = UpdateCountFile(source, keep_all, keep_all);
-    } else if (options.size() == 2 && options[0] == "--reset") {
-      const std::string element = options[1];
-      changed = UpdateCountFile(source, [&](const std::string& id) { return id == element; }, keep_all);
+    if (c.prune) {
+      changed = UpdateCountFile(c.source, reset_none, [&](const std::string& id) { return placed.count(id) > 0; });
+    } else if (c.all) {
+      changed = UpdateCountFile(c.source, keep_all, keep_all);
     } else {
-      throw UsageError("counts takes --csv, --reset ELEMENT, --reset --all or --prune");
+      changed = UpdateCountFile(c.source, [&](const std::string& id) { return id == *c.reset; }, keep_all);
     }
-    std::cout << (changed ? "changed " : "nothing to change in ") << source << "/" << kCountFileName << "\n";
-  }
-
-  static RedisStore StoreAddress(const std::string& address) {
-    try {
-      return ParseStoreAddress(address);
-    } catch (const std::invalid_argument& error) {
-      throw UsageError(error.what());
-    }
+    std::cout << (changed ? "changed " : "nothing to change in ") << c.source << "/" << kCountFileName << "\n";
   }
 
   void Demo() {
-    int port = 8080;
-    std::string dir = FolderOf(library_path_) + "/demo";
-    for (std::size_t i = 1; i < words_.size(); i += 2) {
-      if (i + 1 >= words_.size() || (words_[i] != "--port" && words_[i] != "--dir")) {
-        throw UsageError("demo takes --port N and --dir DIR");
-      }
-      if (words_[i] == "--dir") {
-        dir = words_[i + 1];
-      } else {
-        port = ParseWholeNumber("--port", words_[i + 1], 1, 65535);
-      }
-    }
+    std::string dir = a_.demo.dir.value_or(FolderOf(library_path_) + "/demo");
     std::filesystem::create_directories(dir);
     Project project = OpenDemoProject(Session(), dir + "/demo.prj");
-    PublishOptions options{dir + "/site", {"js|js"}, "Adorio demo", std::nullopt};
+    PublishOptions options;
+    options.folder = dir + "/site";
+    options.sub_folders = {"js|js"};
+    options.title = "Adorio demo";
     PublishProject(Session(), project, options);
-    ServeSite(options.folder, port);
+    ServeSite(options.folder, a_.demo.port);
   }
 
-  void Preview() { RunPreviewCommand(Session(), Assignments(1)); }
-  void Design() { RunDesignCommand(Session(), Assignments(1)); }
-  void Edit() { RunEditCommand(Session(), Assignments(1)); }
+  void Preview() { RunPreviewCommand(Session(), ProjectPath(), a_.picture, a_.dpi); }
+  void Design() { RunDesignCommand(Session(), ProjectPath()); }
+  void Edit() { RunEditCommand(Session(), ProjectPath(), a_.element); }
 
-  std::vector<std::string> words_;
+  const CLI::App& program_;
+  const Arguments& a_;
   std::string library_path_;
   std::string font_library_;
   std::optional<ExtensionLibrary>& library_;
   std::optional<HostSession> session_;
 };
 
-const std::vector<CommandSpec>& Commands::Table() {
+const std::vector<CommandSpec>& Table() {
   static const std::vector<CommandSpec> kTable = {
-      {"help", "", "this list (also --help, -h)", &Commands::Help},
-      {"info", "", "what the extension tells the host", &Commands::Info},
-      {"properties", "", "every property: type, unit, accepted values, default, meaning", &Commands::Properties},
-      {"libraries", "", "the icon libraries of the font library", &Commands::Libraries},
-      {"icons", "LIBRARY [FILTER]", "the library's icon names (those holding FILTER)", &Commands::Icons},
-      {"new", "PROJECT", "create an empty project file", &Commands::New},
-      {"add", "PROJECT [Name=Value ...]", "place a button; prints its element id", &Commands::Add},
-      {"remove", "PROJECT ELEMENT", "take a button off the page", &Commands::Remove},
-      {"set", "PROJECT ELEMENT Name=Value ...", "change a button's properties", &Commands::Set},
-      {"show", "PROJECT [ELEMENT]", "the properties, as Name=Value lines", &Commands::Show},
-      {"record", "PROJECT ELEMENT", "the saved record, in hex", &Commands::RecordHex},
-      {"css", "PROJECT ELEMENT", "the button's style sheet", &Commands::Css},
-      {"head", "PROJECT ELEMENT", "the button's head block", &Commands::Head},
-      {"html", "PROJECT ELEMENT", "the button's markup", &Commands::Html},
-      {"publish", "PROJECT OUTDIR [OPTIONS]",
-       "write the page and the runtime files; OPTIONS:\n"
-       "--store redis://HOST:PORT[/DB]: counts and sessions on Redis\n"
-       "--folders EXT|FOLDER ...: the publish sub-folder table (last)",
-       &Commands::Publish},
-      {"counts", "PROJECT SOURCE [--csv]",
-       "like counts per button, and of removed buttons; SOURCE\n"
-       "is the publish folder or the site's address (http://...)\n"
-       "counts PROJECT FOLDER --reset ELEMENT|--all   set counts to 0\n"
-       "counts PROJECT FOLDER --prune   drop the counts of removed buttons",
-       &Commands::Counts},
-      {"demo", "[--port N] [--dir DIR]", "publish the demo project and serve it", &Commands::Demo},
-      {"preview", "PROJECT OUT.png [--dpi N]", "the page as the designer shows it, as PNG", &Commands::Preview},
-      {"design", "PROJECT", "open the designer window on the project", &Commands::Design},
-      {"edit", "PROJECT ELEMENT", "the button's settings dialog; OK saves the project", &Commands::Edit},
+      {"help", "this list (also --help, -h), or the command's operands and options", SetUpHelp, &Commands::Help},
+      {"info", "what the extension tells the host", NoOperands, &Commands::Info},
+      {"properties", "every property: type, unit, accepted values, default, meaning", NoOperands, &Commands::Properties},
+      {"libraries", "the icon libraries of the font library", NoOperands, &Commands::Libraries},
+      {"icons", "the library's icon names (those holding FILTER)", SetUpIcons, &Commands::Icons},
+      {"new", "create an empty project file", SetUpProject, &Commands::New},
+      {"add", "place a button; prints its element id", SetUpAdd, &Commands::Add},
+      {"remove", "take a button off the page", SetUpProjectElement, &Commands::Remove},
+      {"set", "change a button's properties", SetUpSet, &Commands::Set},
+      {"show", "the properties, as Name=Value lines", SetUpShow, &Commands::Show},
+      {"record", "the saved record, in hex", SetUpProjectElement, &Commands::RecordHex},
+      {"css", "the button's style sheet", SetUpProjectElement, &Commands::Css},
+      {"head", "the button's head block", SetUpProjectElement, &Commands::Head},
+      {"html", "the button's markup", SetUpProjectElement, &Commands::Html},
+      {"publish", "write the page and the runtime files", SetUpPublish, &Commands::Publish},
+      {"counts", "like counts per button and of removed buttons; --reset, --prune change them", SetUpCounts, &Commands::Counts},
+      {"demo", "publish the demo project and serve it", SetUpDemo, &Commands::Demo},
+      {"preview", "the page as the designer shows it, as PNG", SetUpPreview, &Commands::Preview},
+      {"design", "open the designer window on the project", SetUpProject, &Commands::Design},
+      {"edit", "the button's settings dialog; OK saves the project", SetUpProjectElement, &Commands::Edit},
   };
   return kTable;
+}
+
+// The program's own options, then every command with its own.
+void SetUpProgram(CLI::App& program, Arguments& a) {
+  program.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  program.fallthrough();  // the program's options come before or after the command
+  program.require_subcommand(1);
+  program.add_option("--library", a.library, "the extension (default: adorio.pwx beside adorio-host)")->type_name("PATH");
+  program.add_option("--fontlib", a.font_library,
+                     "the font library with libraries/ and fontawesome/ (default: fontlib beside the extension)")
+      ->type_name("DIR");
+  program.set_version_flag("--version", "adorio-host " ADORIO_VERSION, "the program's version");
+  for (const CommandSpec& command : Table()) command.set_up(*program.add_subcommand(command.name, command.summary), a);
+  // After the commands, which would take it over.
+  program.footer("Name=Value: a property (adorio-host properties lists them, with the values each takes).");
+}
+
+// The command to run, its operands and options filled in; "help" with the
+// command as its topic for COMMAND --help. Throws CLI::CallForVersion for
+// --version.
+std::string Parse(CLI::App& program, const std::vector<std::string>& words, Arguments& a) {
+  try {
+    program.parse(std::vector<std::string>(words.rbegin(), words.rend()));  // CLI11 takes them last first
+  } catch (const CLI::CallForHelp&) {
+    std::vector<CLI::App*> chosen = program.get_subcommands();
+    a.topic = chosen.empty() ? std::string() : chosen[0]->get_name();
+    return "help";
+  } catch (const CLI::CallForVersion&) {
+    throw;
+  } catch (const CLI::ParseError& error) {
+    throw FromParseError(error, program);
+  }
+  return program.get_subcommands()[0]->get_name();
 }
 
 // One line, whatever the message holds.
@@ -433,7 +480,15 @@ int RunCommand(const std::vector<std::string>& arguments) {
   // answered before the library is unloaded.
   std::optional<ExtensionLibrary> library;
   try {
-    return Commands(ParseOptions(arguments), library).Run();
+    CLI::App program("", "adorio-host");
+    Arguments given;
+    SetUpProgram(program, given);
+    std::string command = Parse(program, arguments, given);
+    Commands(program, given, library).Run(command);
+    return 0;
+  } catch (const CLI::CallForVersion& version) {
+    std::cout << version.what() << "\n";
+    return 0;
   } catch (const UsageError& e) {
     std::cerr << "adorio-host: " << OneLine(e.what()) << " (adorio-host help lists the commands)\n";
   } catch (const std::exception& e) {

@@ -2,15 +2,14 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "host/project/host_session.h"
 
 namespace host {
 
 // Opens the designer on the project (a new one when the file does not exist)
-// and returns when its window closes. Throws std::invalid_argument for bad
-// operands, std::runtime_error when the project cannot be read.
-void RunDesignCommand(const HostSession& session, const std::vector<std::string>& operands);
+// and returns when its window closes. Throws std::runtime_error when the
+// project cannot be read.
+void RunDesignCommand(const HostSession& session, const std::string& project_path);
 
 }  // namespace host

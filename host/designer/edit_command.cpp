@@ -9,12 +9,10 @@
 
 namespace host {
 
-void RunEditCommand(const HostSession& session, const std::vector<std::string>& operands) {
-  if (operands.size() != 2) throw std::invalid_argument("edit needs PROJECT ELEMENT");
-  const std::string& path = operands[0];
+void RunEditCommand(const HostSession& session, const std::string& path, const std::string& element_id) {
   Project project = LoadProject(path);
-  PlacedButton* button = project.Find(operands[1]);
-  if (!button) throw std::invalid_argument("no button " + operands[1] + " in " + path);
+  PlacedButton* button = project.Find(element_id);
+  if (!button) throw std::invalid_argument("no button " + element_id + " in " + path);
 
   GuiSession gui(session.Folders());
   platform::CStringArray no_folders;
@@ -34,8 +32,8 @@ void RunEditCommand(const HostSession& session, const std::vector<std::string>& 
   // The sheet may have been open for long: edits made meanwhile are kept.
   ProjectLock lock(path);
   Project current = LoadProject(lock.Target());
-  PlacedButton* saved = current.Find(operands[1]);
-  if (!saved) throw std::runtime_error(operands[1] + " was removed from " + path + " while its settings were open");
+  PlacedButton* saved = current.Find(element_id);
+  if (!saved) throw std::runtime_error(element_id + " was removed from " + path + " while its settings were open");
   saved->record = button->record;
   SaveProject(current, lock.Target());
 }

@@ -2,14 +2,14 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "host/project/host_session.h"
 
 namespace host {
 
-// `operands` follow the command word. Throws std::invalid_argument for bad
-// operands, std::runtime_error when the picture cannot be made.
-void RunPreviewCommand(const HostSession& session, const std::vector<std::string>& operands);
+// Writes the page of the project as PNG, drawn as on a screen of `dpi` dots
+// per inch. Throws std::runtime_error when the picture cannot be made.
+void RunPreviewCommand(const HostSession& session, const std::string& project_path, const std::string& picture_path,
+                       int dpi);
 
 }  // namespace host
