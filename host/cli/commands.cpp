@@ -18,9 +18,11 @@
 #include "host/designer/preview_command.h"
 #include "host/project/host_session.h"
 #include "host/project/icon_names.h"
+#include "host/project/program_files.h"
 #include "host/project/property_assignment.h"
 #include "host/project/record_fields.h"
 #include "host/publish/site_publisher.h"
+#include "host/system/program_folder.h"
 
 namespace host {
 namespace {
@@ -52,11 +54,6 @@ Invocation ParseOptions(const std::vector<std::string>& arguments) {
   return invocation;
 }
 
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 class Commands;
 
 // Where the summaries start in the usage text.
@@ -73,8 +70,7 @@ class Commands {
  public:
   Commands(const Invocation& invocation, std::optional<ExtensionLibrary>& library)
       : words_(invocation.words),
-        library_path_(invocation.library.value_or(DefaultLibraryPath())),
-        font_library_(invocation.font_library.value_or(FolderOf(library_path_) + "/fontlib")),
+        files_(FindProgramFiles(ProgramFolder(), invocation.library, invocation.font_library)),
         library_(library) {}
 
   int Run() {
@@ -100,8 +96,8 @@ class Commands {
   // holder, beyond any exception it may have thrown.
   const HostSession& Session() {
     if (!session_) {
-      library_.emplace(library_path_);
-      session_.emplace(*library_, HostFolders{font_library_ + "/libraries", font_library_ + "/fontawesome"});
+      library_.emplace(files_.library);
+      session_.emplace(*library_, HostFolders{files_.font_library + "/libraries", files_.font_library + "/fontawesome"});
     }
     return *session_;
   }
@@ -157,8 +153,9 @@ class Commands {
       while (std::getline(lines, line)) usage << std::string(kSynopsisWidth + 2, ' ') << line << "\n";
     }
     usage << "Name=Value: a property (adorio-host properties lists them, with the values each takes).\n"
-             "--library: the extension (default: adorio.pwx beside adorio-host); --fontlib: the font\n"
-             "library with libraries/ and fontawesome/ (default: fontlib beside the extension).\n";
+             "--library: the extension (default: adorio.pwx beside adorio-host, installed: ../lib/adorio);\n"
+             "--fontlib: the font library with libraries/ and fontawesome/ (default: fontlib beside the\n"
+             "extension, installed: ../share/adorio/fontlib).\n";
     return usage.str();
   }
 
@@ -175,6 +172,8 @@ class Commands {
                 << " bits per pixel\n";
     }
     platform::DeleteObject(bitmap);
+    std::cout << "library: " << files_.library << "\n"
+              << "font library: " << files_.font_library << "\n";
   }
 
   // Per property: name, type and unit, default and meaning; then what it accepts.
@@ -356,7 +355,7 @@ class Commands {
 
   void Demo() {
     int port = 8080;
-    std::string dir = FolderOf(library_path_) + "/demo";
+    std::string dir = files_.demo_folder;
     for (std::size_t i = 1; i < words_.size(); i += 2) {
       if (i + 1 >= words_.size() || (words_[i] != "--port" && words_[i] != "--dir")) {
         throw UsageError("demo takes --port N and --dir DIR");
@@ -379,8 +378,7 @@ class Commands {
   void Edit() { RunEditCommand(Session(), Assignments(1)); }
 
   std::vector<std::string> words_;
-  std::string library_path_;
-  std::string font_library_;
+  ProgramFiles files_;
   std::optional<ExtensionLibrary>& library_;
   std::optional<HostSession> session_;
 };
