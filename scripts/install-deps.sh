@@ -10,13 +10,15 @@ cd "$(dirname "$0")/.."
 demo_packages=(
   cmake g++ make pkg-config libgtest-dev libcli11-dev
   libfreetype-dev libfontconfig-dev fontconfig python3-fonttools libcurl4-openssl-dev
-  php-cli libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdg-utils
+  php-cli libwxgtk3.2-dev libgtk-3-dev xvfb xdg-utils
   chromium imagemagick xdotool
 )
-# The tests (browser, web server, sanitizers, setpriv and flock) and the benchmarks.
+# The tests (browser, web server, sanitizers, setpriv and flock, the Debian
+# package and the installed files) and the benchmarks.
 test_packages=(
   binutils clang libbenchmark-dev nlohmann-json3-dev
   php-fpm php-sqlite3 php-redis redis-server nginx chromium util-linux
+  dpkg-dev file desktop-file-utils bash-completion man-db
 )
 
 case "${1:-test}" in

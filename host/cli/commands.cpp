@@ -21,9 +21,11 @@
 #include "host/designer/preview_command.h"
 #include "host/project/host_session.h"
 #include "host/project/icon_names.h"
+#include "host/project/program_files.h"
 #include "host/project/property_assignment.h"
 #include "host/project/record_fields.h"
 #include "host/publish/site_publisher.h"
+#include "host/system/program_folder.h"
 
 namespace host {
 namespace {
@@ -134,7 +136,7 @@ void SetUpCounts(CLI::App& command, Arguments& a) {
 void SetUpDemo(CLI::App& command, Arguments& a) {
   command.add_option("--port", a.demo.port, "the port on 127.0.0.1 (default 8080)")->type_name("N")
       ->check(WholeNumber(1, 65535));
-  command.add_option("--dir", a.demo.dir, "the folder of the demo project and site (default: demo beside the extension)")
+  command.add_option("--dir", a.demo.dir, "the folder of the demo project and site (default: demo beside the extension, installed: ./adorio-demo)")
       ->type_name("DIR");
 }
 
@@ -143,11 +145,6 @@ void SetUpPreview(CLI::App& command, Arguments& a) {
   command.add_option("OUT.png", a.picture, "the picture to write")->required();
   command.add_option("--dpi", a.dpi, "as a screen of N dots per inch (default 96)")->type_name("N")
       ->check(WholeNumber(1, 2400));
-}
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
 class Commands;
@@ -166,8 +163,7 @@ class Commands {
   Commands(const CLI::App& program, const Arguments& arguments, std::optional<ExtensionLibrary>& library)
       : program_(program),
         a_(arguments),
-        library_path_(arguments.library.value_or(DefaultLibraryPath())),
-        font_library_(arguments.font_library.value_or(FolderOf(library_path_) + "/fontlib")),
+        files_(FindProgramFiles(ProgramFolder(), arguments.library, arguments.font_library)),
         library_(library) {}
 
   void Run(const std::string& name) { (this->*Find(name).run)(); }
@@ -186,8 +182,8 @@ class Commands {
   // holder, beyond any exception it may have thrown.
   const HostSession& Session() {
     if (!session_) {
-      library_.emplace(library_path_);
-      session_.emplace(*library_, HostFolders{font_library_ + "/libraries", font_library_ + "/fontawesome"});
+      library_.emplace(files_.library);
+      session_.emplace(*library_, HostFolders{files_.font_library + "/libraries", files_.font_library + "/fontawesome"});
     }
     return *session_;
   }
@@ -237,6 +233,8 @@ class Commands {
                 << " bits per pixel\n";
     }
     platform::DeleteObject(bitmap);
+    std::cout << "library: " << files_.library << "\n"
+              << "font library: " << files_.font_library << "\n";
   }
 
   // Per property: name, type and unit, default and meaning; then what it accepts.
@@ -385,7 +383,7 @@ class Commands {
   }
 
   void Demo() {
-    std::string dir = a_.demo.dir.value_or(FolderOf(library_path_) + "/demo");
+    std::string dir = a_.demo.dir.value_or(files_.demo_folder);
     std::filesystem::create_directories(dir);
     Project project = OpenDemoProject(Session(), dir + "/demo.prj");
     PublishOptions options;
@@ -402,8 +400,7 @@ class Commands {
 
   const CLI::App& program_;
   const Arguments& a_;
-  std::string library_path_;
-  std::string font_library_;
+  ProgramFiles files_;
   std::optional<ExtensionLibrary>& library_;
   std::optional<HostSession> session_;
 };
@@ -439,9 +436,9 @@ void SetUpProgram(CLI::App& program, Arguments& a) {
   program.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   program.fallthrough();  // the program's options come before or after the command
   program.require_subcommand(1);
-  program.add_option("--library", a.library, "the extension (default: adorio.pwx beside adorio-host)")->type_name("PATH");
+  program.add_option("--library", a.library, "the extension (default: adorio.pwx beside adorio-host, installed: ../lib/adorio)")->type_name("PATH");
   program.add_option("--fontlib", a.font_library,
-                     "the font library with libraries/ and fontawesome/ (default: fontlib beside the extension)")
+                     "the font library with libraries/ and fontawesome/ (default: fontlib beside the extension, installed: ../share/adorio/fontlib)")
       ->type_name("DIR");
   program.set_version_flag("--version", "adorio-host " ADORIO_VERSION, "the program's version");
   for (const CommandSpec& command : Table()) command.set_up(*program.add_subcommand(command.name, command.summary), a);

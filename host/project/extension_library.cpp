@@ -1,7 +1,6 @@
 #include "host/project/extension_library.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <stdexcept>
 
@@ -48,13 +47,5 @@ ExtensionLibrary::Object ExtensionLibrary::Create() const {
 std::u16string ExtensionLibrary::Description() const { return CallTextFunction(get_description_); }
 
 std::u16string ExtensionLibrary::ToolbarText() const { return CallTextFunction(get_toolbar_text_); }
-
-std::string DefaultLibraryPath() {
-  char self[4096];
-  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string program = length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
-  std::size_t slash = program.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : program.substr(0, slash)) + "/adorio.pwx";
-}
 
 }  // namespace host

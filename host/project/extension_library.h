@@ -33,7 +33,4 @@ class ExtensionLibrary {
   GetToolbarBitmapFunction get_toolbar_bitmap_;
 };
 
-// The library beside the running program.
-std::string DefaultLibraryPath();
-
 }  // namespace host

@@ -6,8 +6,10 @@ Usage: assemble_font_library.py OUTDIR [NODE_MODULES]
 Writes OUTDIR/libraries/<display name>/ with each library's TrueType file
 (and, for a library without built-in glyph tables, a JSON glyph map made from
 its style sheet), and OUTDIR/fontawesome/ with the Font Awesome font file.
-These are the two folders the host hands the extension. NODE_MODULES defaults
-to the project's node_modules folder.
+These are the two folders the host hands the extension. OUTDIR/licences/
+<display name>/ holds each library's licence texts: the package's own, or
+for a package that carries none, the text in licences/ beside this script.
+NODE_MODULES defaults to the project's node_modules folder.
 """
 
 import json
@@ -17,6 +19,7 @@ import shutil
 import sys
 
 PROJECT = pathlib.Path(__file__).resolve().parents[2]
+OWN_LICENCES = pathlib.Path(__file__).resolve().parent / "licences"
 
 def css_rule(selector):
     """Rules `SELECTOR:before { content: "\\f101"; }`, the glyph name captured in SELECTOR."""
@@ -35,6 +38,14 @@ LIBRARIES = {
                     css_rule(r"\.oi\[data-glyph=([\w-]+)\]")),
 }
 
+# package: its licence texts; a package missing here carries none and has its own in OWN_LICENCES.
+PACKAGE_LICENCES = {
+    "material-design-icons-iconfont": ["LICENSE"],
+    "bootstrap": ["LICENSE"],
+    "ionicons": ["LICENSE"],
+    "open-iconic": ["FONT-LICENSE", "ICON-LICENSE"],
+}
+
 
 def glyph_map(style_sheet, rule):
     """{"icons": {"f101": {"name": "alert"}}} in the style sheet's order."""
@@ -49,6 +60,15 @@ def glyph_map(style_sheet, rule):
     return {"icons": icons}
 
 
+def copy_licences(package, source, folder):
+    folder.mkdir(parents=True, exist_ok=True)
+    names = PACKAGE_LICENCES.get(package)
+    if not names:
+        shutil.copyfile(OWN_LICENCES / f"{package}.txt", folder / "LICENSE")
+    for name in names or []:
+        shutil.copyfile(source / name, folder / name)
+
+
 def assemble(out_dir, node_modules):
     for display_name, (package, font, style_sheet, rule) in LIBRARIES.items():
         source = node_modules / package
@@ -61,6 +81,7 @@ def assemble(out_dir, node_modules):
             map_file = folder / (pathlib.PurePath(font).stem + ".json")
             # ASCII only: the extension reads map files as Windows-1252.
             map_file.write_text(json.dumps(glyph_map(source / style_sheet, rule), indent=1), encoding="ascii")
+        copy_licences(package, source, out_dir / "licences" / display_name)
     font_awesome = out_dir / "fontawesome"
     font_awesome.mkdir(parents=True, exist_ok=True)
     shutil.copyfile(node_modules / "font-awesome/fonts/fontawesome-webfont.ttf",

@@ -2,7 +2,11 @@
 // before its time.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
 import { UPDATE_PHP, builtClientScript } from './support/scripts.mjs';
 
@@ -31,4 +35,19 @@ test('loading the client defines the function adorio and runs nothing', () => {
   vm.runInNewContext(readFileSync(clientScript.path, 'latin1'), sandbox);
   assert.deepEqual(Object.keys(sandbox), ['adorio']);
   assert.equal(typeof sandbox.adorio, 'function');
+});
+
+test('built without terser, the client is the source as written under the same banner', (t) => {
+  const site = fileURLToPath(new URL('../', import.meta.url));
+  const folder = mkdtempSync(join(tmpdir(), 'adorio-unminified-'));
+  t.after(() => rmSync(folder, { recursive: true, force: true }));
+  const path = join(folder, 'adorio.min.js');
+  execFileSync(process.env.ADORIO_CMAKE ?? 'cmake', [`-DSOURCE=${join(site, 'adorio.js')}`,
+    `-DMINIFY=${join(site, 'minify.mjs')}`, `-DOUTPUT=${path}`, '-P', join(site, 'unminified.cmake')]);
+  const text = readFileSync(path, 'latin1');
+  const [banner] = readFileSync(clientScript.path, 'latin1').split('\n');
+  assert.equal(text, `${banner}\n${readFileSync(join(site, 'adorio.js'), 'latin1')}`);
+  const sandbox = {};
+  vm.runInNewContext(text, sandbox);
+  assert.deepEqual(Object.keys(sandbox), ['adorio']);
 });

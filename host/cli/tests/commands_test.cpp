@@ -5,14 +5,17 @@
 
 namespace {
 
-TEST_F(HostCommands, InfoTellsWhatTheLibraryExports) {
+TEST_F(HostCommands, InfoTellsWhatTheLibraryExportsAndWhereItIs) {
+  const std::string build = std::filesystem::canonical(ADORIO_HOST).parent_path().string();
   Result info = Run("info");
   EXPECT_EQ(info.status, 0) << info.err;
   EXPECT_EQ(info.out,
             "description: A stand-alone liking system that requires no database.\n"
             "toolbar text: Adorio\n"
             "version: 11\n"
-            "toolbar bitmap: 16x16, 24 bits per pixel\n");
+            "toolbar bitmap: 16x16, 24 bits per pixel\n"
+            "library: " + build + "/adorio.pwx\n"
+            "font library: " + build + "/fontlib\n");
 }
 
 TEST_F(HostCommands, PlacesButtonsAndSavesTheirRecords) {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 struct Result {
   int status;
   std::string out;
@@ -25,8 +27,9 @@ class HostCommands : public testing::Test {
  protected:
   void SetUp() override {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("adorio-host-test-" + std::string(test->test_suite_name()) + "-" + test->name());
+    // The process id keeps apart the same test run from two checkouts at once.
+    dir_ = std::filesystem::temp_directory_path() / ("adorio-host-test-" + std::to_string(getpid()) + "-" +
+                                                     test->test_suite_name() + "-" + test->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     project_ = (dir_ / "site.prj").string();
