@@ -21,6 +21,7 @@
 #include "host/project/property_assignment.h"
 #include "host/project/record_fields.h"
 #include "host/publish/site_publisher.h"
+#include "host/system/folder_of.h"
 
 namespace host {
 namespace {
@@ -52,11 +53,6 @@ Invocation ParseOptions(const std::vector<std::string>& arguments) {
   return invocation;
 }
 
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 class Commands;
 
 // Where the summaries start in the usage text.
@@ -74,7 +70,7 @@ class Commands {
   Commands(const Invocation& invocation, std::optional<ExtensionLibrary>& library)
       : words_(invocation.words),
         library_path_(invocation.library.value_or(DefaultLibraryPath())),
-        font_library_(invocation.font_library.value_or(FolderOf(library_path_) + "/fontlib")),
+        font_library_(invocation.font_library.value_or(FolderOf(library_path_) / "fontlib")),
         library_(library) {}
 
   int Run() {
@@ -356,7 +352,7 @@ class Commands {
 
   void Demo() {
     int port = 8080;
-    std::string dir = FolderOf(library_path_) + "/demo";
+    std::string dir = FolderOf(library_path_) / "demo";
     for (std::size_t i = 1; i < words_.size(); i += 2) {
       if (i + 1 >= words_.size() || (words_[i] != "--port" && words_[i] != "--dir")) {
         throw UsageError("demo takes --port N and --dir DIR");
@@ -364,7 +360,7 @@ class Commands {
       if (words_[i] == "--dir") {
         dir = words_[i + 1];
       } else {
-        port = ParseWholeNumber("--port", words_[i + 1], 1, 65535);
+        port = ParseNumberInRange("--port", words_[i + 1], 1, 65535);
       }
     }
     std::filesystem::create_directories(dir);

@@ -8,11 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "host/project/site_files.h"
+
 namespace host {
 
-inline constexpr const char* kCountFileName = "adorio_db.txt";
-// The endpoint's own lock, held from its read to its rename.
-inline constexpr const char* kCountLockName = "adorio_db.lock";
 // A count file of millions of buttons is still far below this.
 inline constexpr std::size_t kLargestCountFile = std::size_t{64} << 20;
 

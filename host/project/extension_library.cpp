@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "host/system/folder_of.h"
+
 namespace host {
 namespace {
 
@@ -53,8 +55,7 @@ std::string DefaultLibraryPath() {
   char self[4096];
   ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   std::string program = length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
-  std::size_t slash = program.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : program.substr(0, slash)) + "/adorio.pwx";
+  return FolderOf(program) / "adorio.pwx";
 }
 
 }  // namespace host

@@ -149,7 +149,7 @@ std::vector<std::uint8_t> EncodeRecord(Record& record) {
   return bytes;
 }
 
-std::int32_t ParseWholeNumber(const std::string& name, const std::string& text, std::int64_t least, std::int64_t most) {
+std::int32_t ParseNumberInRange(const std::string& name, const std::string& text, std::int64_t least, std::int64_t most) {
   std::int64_t value = 0;
   if (!ParseWhole(text, value, 10) || value < least || value > most) {
     throw std::invalid_argument(name + " needs a whole number from " + std::to_string(least) + " to " +
@@ -163,7 +163,7 @@ void SetField(Record& record, const std::string& name, const std::string& value)
   const RecordField& field = SettableField(name, index);
   switch (field.kind) {
     case FieldKind::kText: record.fields[index] = platform::FromUtf8(value); break;
-    case FieldKind::kInteger: record.fields[index] = ParseWholeNumber(name, value, field.least, field.most); break;
+    case FieldKind::kInteger: record.fields[index] = ParseNumberInRange(name, value, field.least, field.most); break;
     case FieldKind::kFlag: record.fields[index] = ParseFlag(field, value); break;
     case FieldKind::kAlignment: record.fields[index] = ParseAlignment(field, value); break;
     case FieldKind::kColour: record.fields[index] = ParseColour(field, value); break;
