@@ -5,10 +5,10 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "host/project/css_colours.h"
 #include "host/project/lower_case.h"
-#include "platform/color_ref.h"
 #include "platform/archive.h"
+#include "platform/color_ref.h"
+#include "platform/css_colors.h"
 
 namespace host {
 
@@ -73,17 +73,13 @@ std::string WideHex(const std::string& digits) {
   return {digits[0], digits[0], digits[1], digits[1], digits[2], digits[2]};
 }
 
-std::int32_t ColourReference(std::uint32_t rgb) {
-  return static_cast<std::int32_t>((rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16);
-}
-
 std::int32_t ParseColour(const RecordField& field, const std::string& text) {
   std::int64_t value = 0;
   std::string digits = text.empty() ? "" : WideHex(text.substr(1));
   if (!text.empty() && text[0] == '#' && digits.size() == 6 && IsHexDigits(digits) && ParseWhole(digits, value, 16)) {
-    return ColourReference(static_cast<std::uint32_t>(value));
+    return static_cast<std::int32_t>(platform::ColorOfRgb(static_cast<std::uint32_t>(value)));
   }
-  if (std::optional<std::uint32_t> named = CssColour(text)) return ColourReference(*named);
+  if (std::optional<platform::COLORREF> named = platform::FindCssColor(text)) return static_cast<std::int32_t>(*named);
   if (ParseWhole(text, value, 10) && value >= 0 && value <= 0xFFFFFF) return static_cast<std::int32_t>(value);
   throw std::invalid_argument(std::string(field.name) + " needs " + FieldForms(field) + ", not \"" + text + "\"");
 }
