@@ -5,6 +5,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "extension/record_layout.h"
 #include "host/project/lower_case.h"
 #include "platform/archive.h"
 #include "platform/color_ref.h"
@@ -12,7 +13,10 @@
 
 namespace host {
 
-const std::array<RecordField, 20> kRecordFields = {{
+namespace {
+
+// What the host makes of each field, found by name: the order is the record's own.
+constexpr std::array<RecordField, 20> kDescriptions = {{
     {"Version", FieldKind::kHostNumber, "", 0, 0, "record version the button was saved with"},
     {"ID", FieldKind::kHostNumber, "", 0, 0, "the host's number for the button (the N of AdorioN)"},
     {"IconColor", FieldKind::kColour, "", 0, 0, "colour of the icon"},
@@ -34,6 +38,26 @@ const std::array<RecordField, 20> kRecordFields = {{
     {"IconLibrary", FieldKind::kText, "", 0, 0, "icon font library of the icon (see adorio-host libraries)"},
     {"IconName", FieldKind::kText, "", 0, 0, "glyph name in the library (see adorio-host icons); empty for none"},
 }};
+
+// Thrown while compiling: the host must describe every field, and read a text where the object writes one.
+constexpr RecordField Described(const SavedField& saved) {
+  for (const RecordField& field : kDescriptions) {
+    if (std::string_view(field.name) != saved.name) continue;
+    if ((field.kind == FieldKind::kText) != IsTextField(saved)) throw "a field the host reads in another encoding";
+    return field;
+  }
+  throw "a record field the host does not describe";
+}
+
+constexpr std::array<RecordField, kRecordLayout.size()> InRecordOrder() {
+  std::array<RecordField, kRecordLayout.size()> fields{};
+  for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = Described(kRecordLayout[i]);
+  return fields;
+}
+
+}  // namespace
+
+constinit const std::array<RecordField, 20> kRecordFields = InRecordOrder();
 
 namespace {
 

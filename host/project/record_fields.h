@@ -1,6 +1,7 @@
-// The host's reading of a button's saved record: the fields in their order,
-// what each means and which values it takes, so that it can list them, show
-// them and write a record with new values.
+// The host's reading of a button's saved record: the fields in the order the
+// object writes them (extension/record_layout.h), what each means and which
+// values it takes, so that it can list them, show them and write a record
+// with new values.
 #pragma once
 
 #include <array>
