@@ -1,5 +1,5 @@
-// The endpoint (through PHP) and the client script (in headless Chromium) read every count file
-// of the shared cases as the host does.
+// The endpoint (through PHP, voting and bringing the file into Redis) and the client script (in
+// headless Chromium) read every count file of the shared cases as the host does.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { copyFileSync, writeFileSync } from 'node:fs';
@@ -11,6 +11,7 @@ import { Visitor } from './support/visitor.mjs';
 import { builtClientScript } from './support/scripts.mjs';
 import { launchChromium } from './support/browser.mjs';
 import { countFileCases } from './support/count_file_cases.mjs';
+import { redisCommand, startRedis, writeStoreConfig } from './support/redis_server.mjs';
 
 const cases = countFileCases();
 
@@ -19,6 +20,7 @@ let server;
 let newSite;
 let browser;
 let clientScript;
+let redis;
 let pages = 0;
 
 before(async () => {
@@ -27,9 +29,11 @@ before(async () => {
   server = await startPhp(root);
   browser = await launchChromium();
   clientScript = builtClientScript();
+  redis = await startRedis(root.serverFolder('redis'));
 });
 
 after(async () => {
+  await redis.stop();
   await browser.close();
   await server.stop();
   root.remove();
@@ -56,6 +60,20 @@ for (const { name, bytes, readings } of cases) {
         assert.deepEqual(answer, { status: 200, body: replies(count)[vote] }, `${vote} of ${JSON.stringify(id)}`);
       }
     }
+  });
+}
+
+// The first request on an empty store brings the count file in; the store answers with the
+// records it took, in the file's order.
+for (const { name, bytes, readings } of cases) {
+  test(`the endpoint brings into the shared store ${name}`, async () => {
+    assert.equal(await redisCommand(redis.port, 'FLUSHDB'), '+OK');
+    const { folder, endpoint } = newSite(bytes);
+    writeStoreConfig(folder, redis.port, 0);
+    const answer = await new Visitor(server.url).get(`${endpoint}?counts`);
+    assert.equal(answer.status, 200);
+    const stored = new Map(answer.body.split('\r\n').filter((line) => line !== '').map((line) => line.split(',')));
+    assert.deepEqual(readings.map(([id]) => stored.get(id) ?? null), readings.map(([, count]) => count));
   });
 }
 
