@@ -64,8 +64,7 @@ std::string CountTable(const CountReport& report) {
 std::string CountCsv(const CountReport& report) {
   std::string csv = "element,label,icon,count,on page\r\n";
   for (const ButtonCount& b : report.buttons) {
-    csv += CsvField(b.element_id) + "," + CsvField(b.label) + "," + CsvField(b.icon) + "," + b.count +
-           ",yes\r\n";
+    csv += CsvField(b.element_id) + "," + CsvField(b.label) + "," + CsvField(b.icon) + "," + b.count + ",yes\r\n";
   }
   for (const CountRecord& r : report.unplaced) csv += CsvField(r.id) + ",,," + r.count + ",no\r\n";
   return csv;
