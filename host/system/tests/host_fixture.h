@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,8 +26,9 @@ class HostCommands : public testing::Test {
  protected:
   void SetUp() override {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("adorio-host-test-" + std::string(test->test_suite_name()) + "-" + test->name());
+    // The process in the name: checkouts that run their tests at once on one machine keep apart.
+    dir_ = std::filesystem::temp_directory_path() / ("adorio-host-test-" + std::string(test->test_suite_name()) + "-" +
+                                                     test->name() + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     project_ = (dir_ / "site.prj").string();
