@@ -1,5 +1,6 @@
 #include "colorpicker/named_colors.h"
 
+#include <optional>
 #include <string_view>
 
 #include "platform/css_colors.h"

@@ -56,6 +56,7 @@ inline constexpr std::array<CssColor, 148> kCssColors = {{
     {"whitesmoke", 0xF5F5F5}, {"yellow", 0xFFFF00}, {"yellowgreen", 0x9ACD32},
 }};
 
+// 0xRRGGBB as a colour reference.
 constexpr COLORREF ColorOfRgb(std::uint32_t rgb) {
   return RGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
 }
