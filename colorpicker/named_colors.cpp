@@ -1,160 +1,80 @@
 #include "colorpicker/named_colors.h"
 
+#include <optional>
+#include <string_view>
+
+#include "platform/css_colors.h"
+
 namespace colorpicker {
+namespace {
 
 using platform::RGB;
 
-const std::array<NamedColor, kNamedColorCount> NamedColors = {{
+// Row by row, as the tooltips name the cells.
+constexpr std::array<const char*, kNamedColorCount> kGridNames = {{
     // row 0
-    {RGB(0x00, 0x00, 0x00), "Black"},
-    {RGB(0x19, 0x19, 0x70), "Midnight Blue"},
-    {RGB(0x4B, 0x00, 0x82), "Indigo"},
-    {RGB(0x80, 0x00, 0x80), "Purple"},
-    {RGB(0x80, 0x00, 0x00), "Maroon"},
-    {RGB(0xA5, 0x2A, 0x2A), "Brown"},
-    {RGB(0xBC, 0x8F, 0x8F), "Rosy Brown"},
-    {RGB(0xBD, 0xB7, 0x6B), "Dark Khaki"},
-    {RGB(0x2E, 0x8B, 0x57), "Sea Green"},
-    {RGB(0x00, 0x64, 0x00), "Dark Green"},
-    {RGB(0x70, 0x80, 0x90), "Slate Gray"},
-    {RGB(0x00, 0x8B, 0x8B), "Dark Cyan"},
-    {RGB(0xFF, 0x14, 0x93), "Deep Pink"},
-    {RGB(0xC7, 0x15, 0x85), "Medium Violet Red"},
+    "Black", "Midnight Blue", "Indigo", "Purple", "Maroon", "Brown", "Rosy Brown", "Dark Khaki", "Sea Green",
+    "Dark Green", "Slate Gray", "Dark Cyan", "Deep Pink", "Medium Violet Red",
     // row 1
-    {RGB(0x2F, 0x4F, 0x4F), "Dark Slate Gray"},
-    {RGB(0x00, 0x00, 0x80), "Navy"},
-    {RGB(0x48, 0x3D, 0x8B), "Dark Slate Blue"},
-    {RGB(0x8B, 0x00, 0x8B), "Dark Magenta"},
-    {RGB(0x8B, 0x00, 0x00), "Dark Red"},
-    {RGB(0xB2, 0x22, 0x22), "Firebrick"},
-    {RGB(0xDE, 0xB8, 0x87), "Burly Wood"},
-    {RGB(0xF0, 0xE6, 0x8C), "Khaki"},
-    {RGB(0x3C, 0xB3, 0x71), "Medium Sea Green"},
-    {RGB(0x00, 0x80, 0x80), "Teal"},
-    {RGB(0x77, 0x88, 0x99), "Light Slate Gray"},
-    {RGB(0x20, 0xB2, 0xAA), "Light Sea Green"},
-    {RGB(0xFF, 0x69, 0xB4), "Hot Pink"},
-    {RGB(0xDB, 0x70, 0x93), "Pale Violet Red"},
+    "Dark Slate Gray", "Navy", "Dark Slate Blue", "Dark Magenta", "Dark Red", "Firebrick", "Burly Wood", "Khaki",
+    "Medium Sea Green", "Teal", "Light Slate Gray", "Light Sea Green", "Hot Pink", "Pale Violet Red",
     // row 2
-    {RGB(0x69, 0x69, 0x69), "Dim Gray"},
-    {RGB(0x00, 0x00, 0x8B), "Dark Blue"},
-    {RGB(0x6A, 0x5A, 0xCD), "Slate Blue"},
-    {RGB(0x8A, 0x2B, 0xE2), "Blue Violet"},
-    {RGB(0x8B, 0x45, 0x13), "Saddle Brown"},
-    {RGB(0xCD, 0x5C, 0x5C), "Indian Red"},
-    {RGB(0xF5, 0xDE, 0xB3), "Wheat"},
-    {RGB(0xEE, 0xE8, 0xAA), "Pale Goldenrod"},
-    {RGB(0x32, 0xCD, 0x32), "Lime Green"},
-    {RGB(0x55, 0x6B, 0x2F), "Dark Olive Green"},
-    {RGB(0x5F, 0x9E, 0xA0), "Cadet Blue"},
-    {RGB(0x00, 0xCE, 0xD1), "Dark Turquoise"},
-    {RGB(0xFE, 0x00, 0xFE), "Fuchsia"},
-    {RGB(0xF0, 0x80, 0x80), "Light Coral"},
+    "Dim Gray", "Dark Blue", "Slate Blue", "Blue Violet", "Saddle Brown", "Indian Red", "Wheat", "Pale Goldenrod",
+    "Lime Green", "Dark Olive Green", "Cadet Blue", "Dark Turquoise", "Fuchsia", "Light Coral",
     // row 3
-    {RGB(0x80, 0x80, 0x80), "Gray"},
-    {RGB(0x00, 0x00, 0xCD), "Medium Blue"},
-    {RGB(0x7B, 0x68, 0xEE), "Medium Slate Blue"},
-    {RGB(0x94, 0x00, 0xD3), "Dark Violet"},
-    {RGB(0xA0, 0x52, 0x2D), "Sienna"},
-    {RGB(0xDC, 0x14, 0x3C), "Crimson"},
-    {RGB(0xFF, 0xDE, 0xAD), "Navajo White"},
-    {RGB(0xFF, 0xFF, 0xE0), "Light Yellow"},
-    {RGB(0x90, 0xEE, 0x90), "Light Green"},
-    {RGB(0x80, 0x80, 0x00), "Olive"},
-    {RGB(0x46, 0x82, 0xB4), "Steel Blue"},
-    {RGB(0x66, 0xCD, 0xAA), "Medium Aquamarine"},
-    {RGB(0xFF, 0x00, 0xFF), "Magenta"},
-    {RGB(0xE9, 0x96, 0x7A), "Dark Salmon"},
+    "Gray", "Medium Blue", "Medium Slate Blue", "Dark Violet", "Sienna", "Crimson", "Navajo White", "Light Yellow",
+    "Light Green", "Olive", "Steel Blue", "Medium Aquamarine", "Magenta", "Dark Salmon",
     // row 4
-    {RGB(0xA9, 0xA9, 0xA9), "Dark Gray"},
-    {RGB(0x00, 0x00, 0xFF), "Blue"},
-    {RGB(0x93, 0x70, 0xDB), "Medium Purple"},
-    {RGB(0x99, 0x32, 0xCC), "Dark Orchid"},
-    {RGB(0xD2, 0x69, 0x1E), "Chocolate"},
-    {RGB(0xFF, 0x00, 0x00), "Red"},
-    {RGB(0xFF, 0xDA, 0xB9), "Peach Puff"},
-    {RGB(0xFA, 0xFA, 0xD2), "Light Goldenrod Yellow"},
-    {RGB(0x98, 0xFB, 0x98), "Pale Green"},
-    {RGB(0x6B, 0x8E, 0x23), "Olive Drab"},
-    {RGB(0x64, 0x95, 0xED), "Cornflower Blue"},
-    {RGB(0x48, 0xD1, 0xCC), "Medium Turquoise"},
-    {RGB(0xFF, 0xB6, 0xC1), "Light Pink"},
-    {RGB(0xD2, 0xB4, 0x8C), "Tan"},
+    "Dark Gray", "Blue", "Medium Purple", "Dark Orchid", "Chocolate", "Red", "Peach Puff", "Light Goldenrod Yellow",
+    "Pale Green", "Olive Drab", "Cornflower Blue", "Medium Turquoise", "Light Pink", "Tan",
     // row 5
-    {RGB(0xC0, 0xC0, 0xC0), "Silver"},
-    {RGB(0x41, 0x69, 0xE1), "Royal Blue"},
-    {RGB(0xD8, 0xBF, 0xD8), "Thistle"},
-    {RGB(0xBA, 0x55, 0xD3), "Medium Orchid"},
-    {RGB(0xCD, 0x85, 0x3F), "Peru"},
-    {RGB(0xFF, 0x45, 0x00), "Orange Red"},
-    {RGB(0xFF, 0xE4, 0xB5), "Moccasin"},
-    {RGB(0xFF, 0xFA, 0xCD), "Lemon Chiffon"},
-    {RGB(0x00, 0xFF, 0x7F), "Spring Green"},
-    {RGB(0x00, 0x80, 0x00), "Green"},
-    {RGB(0xB0, 0xC4, 0xDE), "Light Steel Blue"},
-    {RGB(0x40, 0xE0, 0xD0), "Turquoise"},
-    {RGB(0xFF, 0xE4, 0xE1), "Misty Rose"},
-    {RGB(0xFF, 0xA5, 0x00), "Orange"},
+    "Silver", "Royal Blue", "Thistle", "Medium Orchid", "Peru", "Orange Red", "Moccasin", "Lemon Chiffon",
+    "Spring Green", "Green", "Light Steel Blue", "Turquoise", "Misty Rose", "Orange",
     // row 6
-    {RGB(0xD3, 0xD3, 0xD3), "Light Gray"},
-    {RGB(0x1E, 0x90, 0xFF), "Dodger Blue"},
-    {RGB(0xE6, 0xE6, 0xFA), "Lavender"},
-    {RGB(0xDA, 0x70, 0xD6), "Orchid"},
-    {RGB(0xB8, 0x86, 0x0B), "Dark Goldenrod"},
-    {RGB(0xFF, 0x63, 0x47), "Tomato"},
-    {RGB(0xFF, 0xE4, 0xC4), "Bisque"},
-    {RGB(0xFD, 0xF5, 0xE6), "Old Lace"},
-    {RGB(0x00, 0xFF, 0x00), "Lime"},
-    {RGB(0x22, 0x8B, 0x22), "Forest Green"},
-    {RGB(0xAD, 0xD8, 0xE6), "Light Blue"},
-    {RGB(0x7F, 0xFF, 0xD4), "Aquamarine"},
-    {RGB(0xFF, 0xEF, 0xD5), "Papaya Whip"},
-    {RGB(0xFF, 0xD7, 0x00), "Gold"},
+    "Light Gray", "Dodger Blue", "Lavender", "Orchid", "Dark Goldenrod", "Tomato", "Bisque", "Old Lace", "Lime",
+    "Forest Green", "Light Blue", "Aquamarine", "Papaya Whip", "Gold",
     // row 7
-    {RGB(0xDC, 0xDC, 0xDC), "Gainsboro"},
-    {RGB(0x00, 0xBF, 0xFF), "Deep Sky Blue"},
-    {RGB(0xF0, 0xF8, 0xFF), "Alice Blue"},
-    {RGB(0xEE, 0x82, 0xEE), "Violet"},
-    {RGB(0xDA, 0xA5, 0x20), "Goldenrod"},
-    {RGB(0xFF, 0x7F, 0x50), "Coral"},
-    {RGB(0xFF, 0xEB, 0xCD), "Blanched Almond"},
-    {RGB(0xFA, 0xF0, 0xE6), "Linen"},
-    {RGB(0x7C, 0xFC, 0x00), "Lawn Green"},
-    {RGB(0x8F, 0xBC, 0x8F), "Dark Sea Green"},
-    {RGB(0xB0, 0xE0, 0xE6), "Powder Blue"},
-    {RGB(0xAF, 0xEE, 0xEE), "Pale Turquoise"},
-    {RGB(0xFF, 0xF0, 0xF5), "Lavender Blush"},
-    {RGB(0xFF, 0xFF, 0x00), "Yellow"},
+    "Gainsboro", "Deep Sky Blue", "Alice Blue", "Violet", "Goldenrod", "Coral", "Blanched Almond", "Linen",
+    "Lawn Green", "Dark Sea Green", "Powder Blue", "Pale Turquoise", "Lavender Blush", "Yellow",
     // row 8
-    {RGB(0xF5, 0xF5, 0xF5), "White Smoke"},
-    {RGB(0x87, 0xCE, 0xFA), "Light Sky Blue"},
-    {RGB(0xF0, 0xFF, 0xF0), "Honeydew"},
-    {RGB(0xDD, 0xA0, 0xDD), "Plum"},
-    {RGB(0xFF, 0x8C, 0x00), "Dark Orange"},
-    {RGB(0xFA, 0x80, 0x72), "Salmon"},
-    {RGB(0xFF, 0xF8, 0xDC), "Cornsilk"},
-    {RGB(0xFF, 0xFA, 0xFA), "Snow"},
-    {RGB(0x7F, 0xFF, 0x00), "Chartreuse"},
-    {RGB(0x9A, 0xCD, 0x32), "Yellow Green"},
-    {RGB(0xE0, 0xFF, 0xFF), "Light Cyan"},
-    {RGB(0x00, 0xFE, 0xFE), "Aqua"},
-    {RGB(0xFF, 0xFA, 0xF0), "Floral White"},
-    {RGB(0xFA, 0xEB, 0xD7), "Antique White"},
+    "White Smoke", "Light Sky Blue", "Honeydew", "Plum", "Dark Orange", "Salmon", "Cornsilk", "Snow", "Chartreuse",
+    "Yellow Green", "Light Cyan", "Aqua", "Floral White", "Antique White",
     // row 9
-    {RGB(0xFF, 0xFF, 0xFF), "White"},
-    {RGB(0x87, 0xCE, 0xEB), "Sky Blue"},
-    {RGB(0xF5, 0xFF, 0xFA), "Mint Cream"},
-    {RGB(0xFF, 0xC0, 0xCB), "Pink"},
-    {RGB(0xF4, 0xA4, 0x60), "Sandy Brown"},
-    {RGB(0xFF, 0xA0, 0x7A), "Light Salmon"},
-    {RGB(0xF5, 0xF5, 0xDC), "Beige"},
-    {RGB(0xF8, 0xF8, 0xFF), "Ghost White"},
-    {RGB(0xAD, 0xFF, 0x2F), "Green Yellow"},
-    {RGB(0x00, 0xFA, 0x9A), "Medium Spring Green"},
-    {RGB(0xF0, 0xFF, 0xFF), "Azure"},
-    {RGB(0x00, 0xFF, 0xFF), "Cyan"},
-    {RGB(0xFF, 0xFF, 0xF0), "Ivory"},
-    {RGB(0xFF, 0xF5, 0xEE), "Sea Shell"},
+    "White", "Sky Blue", "Mint Cream", "Pink", "Sandy Brown", "Light Salmon", "Beige", "Ghost White", "Green Yellow",
+    "Medium Spring Green", "Azure", "Cyan", "Ivory", "Sea Shell",
 }};
+
+// One step off Magenta and Cyan, so that a colour value names at most one cell.
+constexpr std::array<NamedColor, 2> kOwnValues = {{{RGB(0xFE, 0x00, 0xFE), "Fuchsia"}, {RGB(0x00, 0xFE, 0xFE), "Aqua"}}};
+
+// The CSS colour a grid name writes in words: "Burly Wood" is burlywood.
+constexpr platform::COLORREF CssColorOf(std::string_view name) {
+  char keyword[32] = {};
+  std::size_t length = 0;
+  for (char c : name) {
+    if (c != ' ') keyword[length++] = c;
+  }
+  std::optional<platform::COLORREF> color = platform::FindCssColor(std::string_view(keyword, length));
+  // Thrown while compiling: every grid name must be a CSS colour.
+  if (!color) throw "a grid name that is no CSS colour";
+  return *color;
+}
+
+constexpr platform::COLORREF ColorOf(std::string_view name) {
+  for (const NamedColor& own : kOwnValues) {
+    if (name == own.name) return own.color;
+  }
+  return CssColorOf(name);
+}
+
+constexpr std::array<NamedColor, kNamedColorCount> Palette() {
+  std::array<NamedColor, kNamedColorCount> palette{};
+  for (std::size_t cell = 0; cell < kNamedColorCount; ++cell) palette[cell] = {ColorOf(kGridNames[cell]), kGridNames[cell]};
+  return palette;
+}
+
+}  // namespace
+
+constinit const std::array<NamedColor, kNamedColorCount> NamedColors = Palette();
 
 }  // namespace colorpicker

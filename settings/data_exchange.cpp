@@ -35,7 +35,7 @@ void CDataExchange::Fail() {
   throw Failure();
 }
 
-std::optional<std::int32_t> ParseWholeNumber(std::u16string_view text) {
+std::optional<std::int32_t> ParseFieldNumber(std::u16string_view text) {
   std::size_t at = 0;
   while (at < text.size() && IsBlank(text[at])) ++at;
   bool negative = at < text.size() && text[at] == u'-';
@@ -77,7 +77,7 @@ void DDX_Text(CDataExchange& exchange, int id, std::int32_t& value) {
     field.ChangeValue(wxString::Format("%d", value));
     return;
   }
-  std::optional<std::int32_t> number = ParseWholeNumber(FromWx(field.GetValue()));
+  std::optional<std::int32_t> number = ParseFieldNumber(FromWx(field.GetValue()));
   if (!number) {
     wxMessageBox(kNotAWholeNumber, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
                  wxOK | wxICON_EXCLAMATION, wxGetTopLevelParent(&field));

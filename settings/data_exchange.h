@@ -46,9 +46,10 @@ void DDX_CBIndex(CDataExchange& exchange, int id, std::int32_t& index);
 // (no entry: the selection stays); saving gives the selected entry's text.
 void DDX_CBString(CDataExchange& exchange, int id, platform::Text& value);
 
-// The whole number a field holds: blanks around an optionally signed run of
-// digits, within 32 bits.
-std::optional<std::int32_t> ParseWholeNumber(std::u16string_view text);
+// The number a dialog field holds, leniently as a person types it: blanks
+// around an optionally signed run of digits, any value within 32 bits;
+// none for anything else.
+std::optional<std::int32_t> ParseFieldNumber(std::u16string_view text);
 
 // The first entry from `start` on that begins with `prefix` ignoring case, or -1.
 int FindPrefixEntry(const wxItemContainerImmutable& list, std::u16string_view prefix, int start = 0);

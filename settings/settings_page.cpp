@@ -173,7 +173,7 @@ void CSettingsPage::OnSelchangeFont(wxCommandEvent&) {
 void CSettingsPage::OnSelchangeSize(wxCommandEvent&) {
   int selected = m_sizeList->GetSelection();
   if (selected == wxNOT_FOUND) return;
-  if (auto size = ParseWholeNumber(FromWx(m_sizeList->GetString(static_cast<unsigned>(selected))))) FontSize = *size;
+  if (auto size = ParseFieldNumber(FromWx(m_sizeList->GetString(static_cast<unsigned>(selected))))) FontSize = *size;
 }
 
 }  // namespace settings

@@ -46,7 +46,7 @@ void CUpDownControl::SetRange(int lower, int upper) {
 
 void CUpDownControl::Step(int delta) {
   // The arrows start from the number in the field, brought into their range.
-  int current = ParseWholeNumber(FromWx(buddy_->GetValue())).value_or(lower_);
+  int current = ParseFieldNumber(FromWx(buddy_->GetValue())).value_or(lower_);
   int next = std::clamp(std::clamp(current, lower_, upper_) + delta, lower_, upper_);
   buddy_->ChangeValue(wxString::Format("%d", next));
 }

@@ -1,10 +1,10 @@
 #include "host/counts/count_file.h"
 
-#include <cctype>
-#include <limits>
-
 namespace host {
 namespace {
+
+// Desktop editors put it before the first record; it is kept, but is not part of the first id.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Line {
   std::string_view text;  // with its line end
@@ -12,15 +12,19 @@ struct Line {
   std::string_view count_field;
 };
 
+std::size_t RecordsStart(std::string_view bytes) {
+  return bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
+// A line ends in CR LF, LF or a lone CR; the last one may have no end.
 std::vector<Line> Lines(std::string_view bytes) {
   std::vector<Line> lines;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t end = bytes.find('\n', at);
-    end = end == std::string_view::npos ? bytes.size() : end + 1;
-    std::string_view text = bytes.substr(at, end - at);
-    std::string_view content = text.substr(0, text.find_first_of("\r\n"));
+  for (std::size_t at = RecordsStart(bytes); at < bytes.size();) {
+    std::size_t content_end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+    std::size_t end = content_end + (bytes.substr(content_end, 2) == "\r\n" ? 2 : content_end < bytes.size());
+    std::string_view content = bytes.substr(at, content_end - at);
     std::size_t comma = content.find(',');
-    Line line{text, std::string(content.substr(0, comma)), {}};
+    Line line{bytes.substr(at, end - at), std::string(content.substr(0, comma)), {}};
     if (comma != std::string_view::npos) {
       std::string_view rest = content.substr(comma + 1);
       line.count_field = rest.substr(0, rest.find(','));
@@ -31,20 +35,18 @@ std::vector<Line> Lines(std::string_view bytes) {
   return lines;
 }
 
-// White space, an optional sign, digits; no digits read as 0. Counts beyond
-// 64 bits stop at the largest, as the endpoint's integers do.
-std::int64_t ReadCount(std::string_view field) {
-  std::size_t at = 0;
-  while (at < field.size() && std::isspace(static_cast<unsigned char>(field[at]))) ++at;
-  bool negative = at < field.size() && field[at] == '-';
-  if (at < field.size() && (field[at] == '-' || field[at] == '+')) ++at;
-  std::int64_t count = 0;
-  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
-  for (; at < field.size() && std::isdigit(static_cast<unsigned char>(field[at])); ++at) {
-    int digit = field[at] - '0';
-    count = count > (kMost - digit) / 10 ? kMost : count * 10 + digit;
-  }
-  return negative ? -count : count;
+// White space, an optional sign, digits, as plain decimal text of any
+// length; no digits read as 0.
+std::string ReadCount(std::string_view field) {
+  std::size_t at = field.find_first_not_of(" \t\v\f");
+  if (at == std::string_view::npos) return "0";
+  bool negative = field[at] == '-';
+  if (field[at] == '-' || field[at] == '+') ++at;
+  std::size_t digits_end = std::min(field.find_first_not_of("0123456789", at), field.size());
+  std::string_view digits = field.substr(at, digits_end - at);
+  digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.empty()) return "0";
+  return (negative ? "-" : "") + std::string(digits);
 }
 
 }  // namespace
@@ -59,11 +61,15 @@ std::vector<CountRecord> ReadCountRecords(std::string_view bytes) {
 
 std::string EditCountRecords(std::string_view bytes, const std::function<bool(const std::string&)>& reset,
                              const std::function<bool(const std::string&)>& keep) {
-  std::string edited;
+  std::string edited(bytes.substr(0, RecordsStart(bytes)));
   for (const Line& line : Lines(bytes)) {
-    if (!keep(line.id)) continue;
-    // A rewritten record ends in CR LF, as the endpoint writes it.
-    edited += reset(line.id) ? line.id + ",0\r\n" : std::string(line.text);
+    // A line without an id holds no count to reset or drop.
+    if (line.id.empty()) {
+      edited += line.text;
+    } else if (keep(line.id)) {
+      // A rewritten record ends in CR LF, as the endpoint writes it.
+      edited += reset(line.id) ? line.id + ",0\r\n" : std::string(line.text);
+    }
   }
   return edited;
 }

@@ -38,7 +38,7 @@ CountReport MakeCountReport(const Project& project, const std::vector<CountRecor
     const CountRecord* counted = FirstRecord(records, button.element_id);
     report.buttons.push_back({button.element_id, TextFieldOf(record, "LikesText"),
                               TextFieldOf(record, "IconLibrary") + "/" + TextFieldOf(record, "IconName"),
-                              counted ? counted->count : 0});
+                              counted ? counted->count : "0"});
     placed.insert(button.element_id);
   }
   std::set<std::string> listed;
@@ -50,8 +50,8 @@ CountReport MakeCountReport(const Project& project, const std::vector<CountRecor
 
 std::string CountTable(const CountReport& report) {
   std::vector<std::vector<std::string>> rows = {{"ELEMENT", "LABEL", "ICON", "COUNT"}};
-  for (const ButtonCount& b : report.buttons) rows.push_back({b.element_id, b.label, b.icon, std::to_string(b.count)});
-  for (const CountRecord& r : report.unplaced) rows.push_back({r.id, "(no button any more)", "", std::to_string(r.count)});
+  for (const ButtonCount& b : report.buttons) rows.push_back({b.element_id, b.label, b.icon, b.count});
+  for (const CountRecord& r : report.unplaced) rows.push_back({r.id, "(no button any more)", "", r.count});
   std::vector<std::size_t> widths(4, 0);
   for (const auto& row : rows) {
     for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
@@ -64,10 +64,9 @@ std::string CountTable(const CountReport& report) {
 std::string CountCsv(const CountReport& report) {
   std::string csv = "element,label,icon,count,on page\r\n";
   for (const ButtonCount& b : report.buttons) {
-    csv += CsvField(b.element_id) + "," + CsvField(b.label) + "," + CsvField(b.icon) + "," + std::to_string(b.count) +
-           ",yes\r\n";
+    csv += CsvField(b.element_id) + "," + CsvField(b.label) + "," + CsvField(b.icon) + "," + b.count + ",yes\r\n";
   }
-  for (const CountRecord& r : report.unplaced) csv += CsvField(r.id) + ",,," + std::to_string(r.count) + ",no\r\n";
+  for (const CountRecord& r : report.unplaced) csv += CsvField(r.id) + ",,," + r.count + ",no\r\n";
   return csv;
 }
 

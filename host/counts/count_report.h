@@ -13,7 +13,7 @@ struct ButtonCount {
   std::string element_id;
   std::string label;  // LikesText
   std::string icon;   // IconLibrary/IconName
-  std::int64_t count;
+  std::string count;
 };
 
 struct CountReport {

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "host/system/folder_of.h"
+
 namespace host {
 namespace {
 

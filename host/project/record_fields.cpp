@@ -5,14 +5,18 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "host/project/css_colours.h"
+#include "extension/record_layout.h"
 #include "host/project/lower_case.h"
-#include "platform/color_ref.h"
 #include "platform/archive.h"
+#include "platform/color_ref.h"
+#include "platform/css_colors.h"
 
 namespace host {
 
-const std::array<RecordField, 20> kRecordFields = {{
+namespace {
+
+// What the host makes of each field, found by name: the order is the record's own.
+constexpr std::array<RecordField, 20> kDescriptions = {{
     {"Version", FieldKind::kHostNumber, "", 0, 0, "record version the button was saved with"},
     {"ID", FieldKind::kHostNumber, "", 0, 0, "the host's number for the button (the N of AdorioN)"},
     {"IconColor", FieldKind::kColour, "", 0, 0, "colour of the icon"},
@@ -34,6 +38,26 @@ const std::array<RecordField, 20> kRecordFields = {{
     {"IconLibrary", FieldKind::kText, "", 0, 0, "icon font library of the icon (see adorio-host libraries)"},
     {"IconName", FieldKind::kText, "", 0, 0, "glyph name in the library (see adorio-host icons); empty for none"},
 }};
+
+// Thrown while compiling: the host must describe every field, and read a text where the object writes one.
+constexpr RecordField Described(const SavedField& saved) {
+  for (const RecordField& field : kDescriptions) {
+    if (std::string_view(field.name) != saved.name) continue;
+    if ((field.kind == FieldKind::kText) != IsTextField(saved)) throw "a field the host reads in another encoding";
+    return field;
+  }
+  throw "a record field the host does not describe";
+}
+
+constexpr std::array<RecordField, kRecordLayout.size()> InRecordOrder() {
+  std::array<RecordField, kRecordLayout.size()> fields{};
+  for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = Described(kRecordLayout[i]);
+  return fields;
+}
+
+}  // namespace
+
+constinit const std::array<RecordField, 20> kRecordFields = InRecordOrder();
 
 namespace {
 
@@ -73,17 +97,13 @@ std::string WideHex(const std::string& digits) {
   return {digits[0], digits[0], digits[1], digits[1], digits[2], digits[2]};
 }
 
-std::int32_t ColourReference(std::uint32_t rgb) {
-  return static_cast<std::int32_t>((rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16);
-}
-
 std::int32_t ParseColour(const RecordField& field, const std::string& text) {
   std::int64_t value = 0;
   std::string digits = text.empty() ? "" : WideHex(text.substr(1));
   if (!text.empty() && text[0] == '#' && digits.size() == 6 && IsHexDigits(digits) && ParseWhole(digits, value, 16)) {
-    return ColourReference(static_cast<std::uint32_t>(value));
+    return static_cast<std::int32_t>(platform::ColorOfRgb(static_cast<std::uint32_t>(value)));
   }
-  if (std::optional<std::uint32_t> named = CssColour(text)) return ColourReference(*named);
+  if (std::optional<platform::COLORREF> named = platform::FindCssColor(text)) return static_cast<std::int32_t>(*named);
   if (ParseWhole(text, value, 10) && value >= 0 && value <= 0xFFFFFF) return static_cast<std::int32_t>(value);
   throw std::invalid_argument(std::string(field.name) + " needs " + FieldForms(field) + ", not \"" + text + "\"");
 }
@@ -149,7 +169,7 @@ std::vector<std::uint8_t> EncodeRecord(Record& record) {
   return bytes;
 }
 
-std::int32_t ParseWholeNumber(const std::string& name, const std::string& text, std::int64_t least, std::int64_t most) {
+std::int32_t ParseNumberInRange(const std::string& name, const std::string& text, std::int64_t least, std::int64_t most) {
   std::int64_t value = 0;
   if (!ParseWhole(text, value, 10) || value < least || value > most) {
     throw std::invalid_argument(name + " needs a whole number from " + std::to_string(least) + " to " +
@@ -163,7 +183,7 @@ void SetField(Record& record, const std::string& name, const std::string& value)
   const RecordField& field = SettableField(name, index);
   switch (field.kind) {
     case FieldKind::kText: record.fields[index] = platform::FromUtf8(value); break;
-    case FieldKind::kInteger: record.fields[index] = ParseWholeNumber(name, value, field.least, field.most); break;
+    case FieldKind::kInteger: record.fields[index] = ParseNumberInRange(name, value, field.least, field.most); break;
     case FieldKind::kFlag: record.fields[index] = ParseFlag(field, value); break;
     case FieldKind::kAlignment: record.fields[index] = ParseAlignment(field, value); break;
     case FieldKind::kColour: record.fields[index] = ParseColour(field, value); break;

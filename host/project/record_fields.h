@@ -1,6 +1,7 @@
-// The host's reading of a button's saved record: the fields in their order,
-// what each means and which values it takes, so that it can list them, show
-// them and write a record with new values.
+// The host's reading of a button's saved record: the fields in the order the
+// object writes them (extension/record_layout.h), what each means and which
+// values it takes, so that it can list them, show them and write a record
+// with new values.
 #pragma once
 
 #include <array>
@@ -51,9 +52,10 @@ std::string TextFieldOf(const Record& record, std::string_view name);
 Record DecodeRecord(std::vector<std::uint8_t> bytes);
 std::vector<std::uint8_t> EncodeRecord(Record& record);
 
-// A whole decimal number from `least` to `most`; throws std::invalid_argument
-// naming the property.
-std::int32_t ParseWholeNumber(const std::string& name, const std::string& text, std::int64_t least, std::int64_t most);
+// `text` as a decimal number from `least` to `most`, strictly: digits with
+// an optional "-", nothing around them. Throws std::invalid_argument naming
+// `name` (a property, an option).
+std::int32_t ParseNumberInRange(const std::string& name, const std::string& text, std::int64_t least, std::int64_t most);
 
 // Name=Value as a person writes it (see FieldForms). Throws std::invalid_argument.
 void SetField(Record& record, const std::string& name, const std::string& value);

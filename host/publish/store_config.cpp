@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "host/project/record_fields.h"
+#include "host/project/site_files.h"
 
 namespace host {
 namespace {
@@ -28,10 +29,18 @@ std::string ConfigFile(const RedisStore& store) {
          ", 'database' => " + std::to_string(store.database) + ");\n";
 }
 
-constexpr std::string_view kHtaccess =
-    "# Written by adorio-host publish --store: the count file is read from the shared store.\n"
-    "RewriteEngine On\n"
-    "RewriteRule ^adorio_db\\.txt$ adorio_update.php?counts [L]\n";
+// A file name as a pattern that matches only that name.
+std::string Pattern(std::string_view name) {
+  std::string pattern;
+  for (char c : name) pattern += c == '.' ? std::string("\\.") : std::string(1, c);
+  return pattern;
+}
+
+std::string Htaccess() {
+  return "# Written by adorio-host publish --store: the count file is read from the shared store.\n"
+         "RewriteEngine On\n"
+         "RewriteRule ^" + Pattern(kCountFileName) + "$ adorio_update.php?counts [L]\n";
+}
 
 }  // namespace
 
@@ -55,13 +64,13 @@ RedisStore ParseStoreAddress(const std::string& address) {
   if (!IsHostName(host)) throw std::invalid_argument("--store has no usable host in \"" + address + "\"");
   RedisStore store;
   store.host = std::string(host);
-  store.port = ParseWholeNumber("the port", std::string(rest.substr(colon + 1)), 1, kMaxPort);
-  if (!path.empty()) store.database = ParseWholeNumber("the database", std::string(path), 0, kMaxDatabase);
+  store.port = ParseNumberInRange("the port", std::string(rest.substr(colon + 1)), 1, kMaxPort);
+  if (!path.empty()) store.database = ParseNumberInRange("the database", std::string(path), 0, kMaxDatabase);
   return store;
 }
 
 std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const RedisStore& store) {
-  return {{"adorio_config.php", ConfigFile(store)}, {".htaccess", std::string(kHtaccess)}};
+  return {{"adorio_config.php", ConfigFile(store)}, {".htaccess", Htaccess()}};
 }
 
 }  // namespace host

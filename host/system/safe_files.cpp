@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <utility>
+
+#include "host/system/folder_of.h"
 
 namespace host {
 namespace {
@@ -20,14 +22,9 @@ namespace {
 constexpr std::chrono::seconds kLockDeadline{20};
 constexpr std::chrono::milliseconds kLockRetry{5};
 
-[[noreturn]] void Fail(const std::string& what) {
-  throw std::runtime_error(what + ": " + std::strerror(errno));
-}
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+// "ACTION PATH: " and the error's own words.
+[[noreturn]] void Fail(int error, const std::string& action, const std::string& path) {
+  throw std::system_error(error, std::generic_category(), action + " " + path);
 }
 
 std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
@@ -48,11 +45,11 @@ class Descriptor {
   int descriptor_;
 };
 
-void WriteAll(int descriptor, const std::string& bytes) {
+void WriteAll(int descriptor, const std::string& bytes, const std::string& path) {
   for (std::size_t done = 0; done < bytes.size();) {
     ssize_t written = write(descriptor, bytes.data() + done, bytes.size() - done);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) throw std::runtime_error("");
+    if (written <= 0) Fail(errno, "cannot write", path);
     done += static_cast<std::size_t>(written);
   }
 }
@@ -64,33 +61,31 @@ mode_t CreationMode() {
   return 0666 & ~mask;
 }
 
-void Keep(int descriptor, const Kept& keep) {
+void Keep(int descriptor, const Kept& keep, const std::string& path) {
   if (fchmod(descriptor, keep.status ? keep.status->st_mode & 07777 : CreationMode()) != 0) {
-    throw std::runtime_error("");
+    Fail(errno, "cannot write", path);
   }
   if (!keep.status) return;
   struct stat made {};
-  if (fstat(descriptor, &made) != 0) throw std::runtime_error("");
+  if (fstat(descriptor, &made) != 0) Fail(errno, "cannot write", path);
   bool same_owner = made.st_uid == keep.status->st_uid && made.st_gid == keep.status->st_gid;
   if (!same_owner && fchown(descriptor, keep.status->st_uid, keep.status->st_gid) != 0 && keep.owner_required) {
-    throw std::runtime_error("");
+    Fail(errno, "cannot write", path);
   }
 }
 
 // A new temporary file beside `path` holding `bytes`, on disk; its name.
 std::string WriteTemporary(const std::string& path, const std::string& bytes, const Kept& keep) {
-  std::string temporary = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
+  std::string temporary = (FolderOf(path) / ("." + NameOf(path) + ".XXXXXX")).string();
   Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-  if (file.Get() < 0) Fail("cannot create a temporary file beside " + path);
+  if (file.Get() < 0) Fail(errno, "cannot create a temporary file beside", path);
   try {
-    WriteAll(file.Get(), bytes);
-    Keep(file.Get(), keep);
-    if (fsync(file.Get()) != 0 || !file.Close()) throw std::runtime_error("");
-  } catch (const std::runtime_error&) {
-    int error = errno;
+    WriteAll(file.Get(), bytes, path);
+    Keep(file.Get(), keep, path);
+    if (fsync(file.Get()) != 0 || !file.Close()) Fail(errno, "cannot write", path);
+  } catch (...) {
     unlink(temporary.c_str());
-    errno = error;
-    Fail("cannot write " + path);
+    throw;
   }
   return temporary;
 }
@@ -105,7 +100,7 @@ void SyncFolder(const std::string& path) {
 
 FileLock::FileLock(const std::string& path, const struct stat* owner_like)
     : descriptor_(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644)) {
-  if (descriptor_ < 0) Fail("cannot open the lock file " + path);
+  if (descriptor_ < 0) Fail(errno, "cannot open the lock file", path);
   struct stat made {};
   if (owner_like && fstat(descriptor_, &made) == 0 && made.st_size == 0 &&
       (made.st_uid != owner_like->st_uid || made.st_gid != owner_like->st_gid)) {
@@ -125,8 +120,7 @@ FileLock::FileLock(const std::string& path, const struct stat* owner_like)
       throw std::runtime_error(path + " stayed locked by another process for " + std::to_string(kLockDeadline.count()) +
                                " seconds; try again");
     }
-    errno = error;
-    Fail("cannot lock " + path);
+    Fail(error, "cannot lock", path);
   }
 }
 
@@ -136,7 +130,7 @@ std::string LinkTarget(const std::string& path) {
   std::optional<struct stat> status = StatusOf(path);
   if (!status || !S_ISLNK(status->st_mode)) return path;
   std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr), std::free);
-  if (!target) Fail("cannot follow the link " + path);
+  if (!target) Fail(errno, "cannot follow the link", path);
   return target.get();
 }
 
@@ -149,13 +143,13 @@ std::optional<struct stat> StatusOf(const std::string& path) {
 std::optional<std::string> ReadFile(const std::string& path, std::size_t limit, bool follow_links) {
   Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW)));
   if (file.Get() < 0 && errno == ENOENT) return std::nullopt;
-  if (file.Get() < 0) Fail("cannot open " + path);
+  if (file.Get() < 0) Fail(errno, "cannot open", path);
   std::string bytes;
   char block[65536];
   for (;;) {
     ssize_t got = read(file.Get(), block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail("cannot read " + path);
+    if (got < 0) Fail(errno, "cannot read", path);
     if (got == 0) return bytes;
     if (bytes.size() + static_cast<std::size_t>(got) > limit) {
       throw std::runtime_error(path + " is larger than " + std::to_string(limit >> 20) + " MiB");
@@ -169,8 +163,7 @@ void ReplaceFile(const std::string& path, const std::string& bytes, const Kept& 
   if (rename(temporary.c_str(), path.c_str()) != 0) {
     int error = errno;
     unlink(temporary.c_str());
-    errno = error;
-    Fail("cannot replace " + path);
+    Fail(error, "cannot replace", path);
   }
   SyncFolder(path);
 }
@@ -178,12 +171,10 @@ void ReplaceFile(const std::string& path, const std::string& bytes, const Kept& 
 void CreateFile(const std::string& path, const std::string& bytes) {
   std::string temporary = WriteTemporary(path, bytes, Kept{});
   // link(2) never replaces a name, so two makers of one file cannot both win.
-  int linked = link(temporary.c_str(), path.c_str());
-  int error = errno;
+  int error = link(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
   unlink(temporary.c_str());
-  errno = error;
-  if (linked != 0 && errno == EEXIST) throw std::runtime_error(path + " exists already");
-  if (linked != 0) Fail("cannot create " + path);
+  if (error == EEXIST) throw std::runtime_error(path + " exists already");
+  if (error != 0) Fail(error, "cannot create", path);
   SyncFolder(path);
 }
 

@@ -1,7 +1,8 @@
 // Files that several processes read and replace: an exclusive lock waited
 // for with a deadline, and replacement through a fresh temporary file, so a
 // reader sees the old file or the new one whole and no planted name is
-// ever written through.
+// ever written through. A failure of the system is a std::system_error
+// holding its errno, its message naming the path.
 #pragma once
 
 #include <sys/stat.h>
@@ -35,8 +36,8 @@ std::string LinkTarget(const std::string& path);
 std::optional<struct stat> StatusOf(const std::string& path);
 
 // The whole file, read without following a link when `follow_links` is
-// false. None when it does not exist; throws std::runtime_error when it
-// cannot be read or holds more than `limit` bytes.
+// false. None when it does not exist; throws std::system_error when it
+// cannot be read, std::runtime_error when it holds more than `limit` bytes.
 std::optional<std::string> ReadFile(const std::string& path, std::size_t limit, bool follow_links);
 
 // What a replacement keeps of the file it replaces: the mode, and the owner
@@ -49,10 +50,11 @@ struct Kept {
 
 // Writes `bytes` into a new temporary file beside `path` (unique name, made
 // with O_EXCL), gives it what `keep` says, flushes it to disk and renames it
-// over `path`. Throws std::runtime_error; the old file is then untouched.
+// over `path`. Throws std::system_error; the old file is then untouched.
 void ReplaceFile(const std::string& path, const std::string& bytes, const Kept& keep);
 
-// Like ReplaceFile, but fails when `path` exists (even as a dangling link).
+// Like ReplaceFile, but fails with std::runtime_error when `path` exists
+// (even as a dangling link).
 void CreateFile(const std::string& path, const std::string& bytes);
 
 }  // namespace host

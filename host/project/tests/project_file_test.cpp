@@ -1,6 +1,7 @@
 #include "host/project/project_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,9 @@ namespace host {
 namespace {
 
 std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("adorio-project-test-" + name)).string();
+  // The process in the name: checkouts that run their tests at once on one machine keep apart.
+  return (std::filesystem::temp_directory_path() / ("adorio-project-test-" + name + "-" + std::to_string(getpid())))
+      .string();
 }
 
 TEST(ProjectFile, KeepsRecordBytesExactly) {

@@ -1,21 +1,23 @@
-#include "host/project/css_colours.h"
+// The colour keywords of CSS: the one table of colour names and their values,
+// for the colours a person writes and the palette's named cells.
+#pragma once
 
-#include <algorithm>
 #include <array>
-#include <string>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
-#include "host/project/lower_case.h"
+#include "platform/color_ref.h"
 
-namespace host {
-namespace {
+namespace platform {
 
-struct NamedColour {
-  std::string_view name;
-  std::uint32_t rgb;
+struct CssColor {
+  std::string_view name;  // in lower case
+  std::uint32_t rgb;      // 0xRRGGBB, as a style sheet writes it
 };
 
 // The 148 names of CSS Color Module Level 4, in alphabetical order.
-constexpr std::array<NamedColour, 148> kCssColours = {{
+inline constexpr std::array<CssColor, 148> kCssColors = {{
     {"aliceblue", 0xF0F8FF}, {"antiquewhite", 0xFAEBD7}, {"aqua", 0x00FFFF}, {"aquamarine", 0x7FFFD4},
     {"azure", 0xF0FFFF}, {"beige", 0xF5F5DC}, {"bisque", 0xFFE4C4}, {"black", 0x000000}, {"blanchedalmond", 0xFFEBCD},
     {"blue", 0x0000FF}, {"blueviolet", 0x8A2BE2}, {"brown", 0xA52A2A}, {"burlywood", 0xDEB887},
@@ -54,14 +56,21 @@ constexpr std::array<NamedColour, 148> kCssColours = {{
     {"whitesmoke", 0xF5F5F5}, {"yellow", 0xFFFF00}, {"yellowgreen", 0x9ACD32},
 }};
 
-}  // namespace
-
-std::optional<std::uint32_t> CssColour(std::string_view name) {
-  const std::string lower = LowerCase(std::string(name));
-  auto found = std::lower_bound(kCssColours.begin(), kCssColours.end(), lower,
-                                [](const NamedColour& colour, const std::string& key) { return colour.name < key; });
-  if (found == kCssColours.end() || found->name != lower) return std::nullopt;
-  return found->rgb;
+// 0xRRGGBB as a colour reference.
+constexpr COLORREF ColorOfRgb(std::uint32_t rgb) {
+  return RGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
 }
 
-}  // namespace host
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The colour of a CSS colour name in any letter case; none for another word.
+constexpr std::optional<COLORREF> FindCssColor(std::string_view name) {
+  for (const CssColor& color : kCssColors) {
+    bool same = color.name.size() == name.size();
+    for (std::size_t i = 0; same && i < name.size(); ++i) same = LowerAscii(name[i]) == color.name[i];
+    if (same) return ColorOfRgb(color.rgb);
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform
