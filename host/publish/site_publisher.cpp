@@ -25,8 +25,9 @@ platform::CStringArray SubFolderTable(const std::vector<std::string>& entries) {
 // The host places each button's markup in a box at its rectangle.
 std::string PlacedMarkup(const PlacedButton& button, const std::string& markup) {
   const platform::RECT& r = button.bounds;
+  const std::int64_t width = std::int64_t{r.right} - r.left, height = std::int64_t{r.bottom} - r.top;
   return "<div style=\"position:absolute;left:" + std::to_string(r.left) + "px;top:" + std::to_string(r.top) +
-         "px;width:" + std::to_string(r.right - r.left) + "px;height:" + std::to_string(r.bottom - r.top) +
+         "px;width:" + std::to_string(width) + "px;height:" + std::to_string(height) +
          "px\">\r\n" + markup + "</div>\r\n";
 }
 

@@ -1,9 +1,12 @@
 #include "host/system/safe_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -77,9 +80,20 @@ void Keep(int descriptor, const Kept& keep) {
   }
 }
 
+// mkostemp's part of a temporary name: six letters or digits.
+constexpr std::size_t kUniquePart = 6;
+
+std::string TemporaryPrefix(const std::string& path) { return "." + NameOf(path) + "."; }
+
+bool IsTemporaryOf(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + kUniquePart || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](unsigned char c) { return std::isalnum(c); });
+}
+
 // A new temporary file beside `path` holding `bytes`, on disk; its name.
 std::string WriteTemporary(const std::string& path, const std::string& bytes, const Kept& keep) {
-  std::string temporary = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
+  std::string temporary = FolderOf(path) + "/" + TemporaryPrefix(path) + std::string(kUniquePart, 'X');
   Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
   if (file.Get() < 0) Fail("cannot create a temporary file beside " + path);
   try {
@@ -173,6 +187,23 @@ void ReplaceFile(const std::string& path, const std::string& bytes, const Kept& 
     Fail("cannot replace " + path);
   }
   SyncFolder(path);
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  constexpr std::chrono::seconds kStale{60};
+  std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(FolderOf(path).c_str()), closedir);
+  if (!folder) return;
+  const std::string prefix = TemporaryPrefix(path);
+  const auto now = std::chrono::system_clock::now();
+  while (dirent* entry = readdir(folder.get())) {
+    if (!IsTemporaryOf(entry->d_name, prefix)) continue;
+    struct stat status {};
+    if (fstatat(dirfd(folder.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    const auto modified = std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec);
+    if (S_ISREG(status.st_mode) && status.st_uid == geteuid() && now - modified > kStale) {
+      unlinkat(dirfd(folder.get()), entry->d_name, 0);
+    }
+  }
 }
 
 void CreateFile(const std::string& path, const std::string& bytes) {

@@ -52,6 +52,11 @@ struct Kept {
 // over `path`. Throws std::runtime_error; the old file is then untouched.
 void ReplaceFile(const std::string& path, const std::string& bytes, const Kept& keep);
 
+// Removes the temporary files that replacements of `path` killed mid-write
+// left beside it (its own, regular files), once they are older than a
+// minute, so that a replacement still under way keeps its file.
+void RemoveStaleTemporaries(const std::string& path);
+
 // Like ReplaceFile, but fails when `path` exists (even as a dangling link).
 void CreateFile(const std::string& path, const std::string& bytes);
 

@@ -189,10 +189,15 @@ TEST_F(PreviewPixels, ThePageReachesTwentyPixelsBeyondTheButtons) {
   EXPECT_NE(bad.err.find("--dpi needs a number"), std::string::npos) << bad.err;
 
   // A rectangle no page has: a clear error, and the picture already there stays.
-  ASSERT_EQ(Run("set " + project_ + " Adorio2 Bounds=30,70,1000000,110").status, 0);
+  Result set = Run("set " + project_ + " Adorio2 Bounds=30,70,1000000,110");
+  EXPECT_EQ(set.status, 2);
+  EXPECT_NE(set.err.find("Bounds"), std::string::npos) << set.err;
+  std::string project = Slurp(project_);
+  project.replace(project.find("button Adorio2 2 30 70 150 110"), 30, "button Adorio2 2 30 70 1000000 110");
+  std::ofstream(project_, std::ios::binary) << project;
   Result huge = Run("preview " + project_ + " " + png);
   EXPECT_EQ(huge.status, 2);
-  EXPECT_NE(huge.err.find("the page is 1000020 by 130 pixels"), std::string::npos) << huge.err;
+  EXPECT_NE(huge.err.find("Adorio2 lies outside the page"), std::string::npos) << huge.err;
   ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
   EXPECT_EQ(image.GetWidth(), 220);
 }
