@@ -80,6 +80,13 @@ void Keep(int descriptor, const Kept& keep) {
   }
 }
 
+void RequireRegularFile(int descriptor, const std::string& path) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) Fail("cannot read " + path);
+  if (S_ISDIR(status.st_mode)) throw std::runtime_error("cannot read " + path + ": it is a folder");
+  if (!S_ISREG(status.st_mode)) throw std::runtime_error("cannot read " + path + ": it is not a regular file");
+}
+
 // mkostemp's part of a temporary name: six letters or digits.
 constexpr std::size_t kUniquePart = 6;
 
@@ -161,9 +168,11 @@ std::optional<struct stat> StatusOf(const std::string& path) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path, std::size_t limit, bool follow_links) {
-  Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW)));
+  // Without blocking, so that a named pipe or a device is told, not waited on.
+  Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW)));
   if (file.Get() < 0 && errno == ENOENT) return std::nullopt;
   if (file.Get() < 0) Fail("cannot open " + path);
+  RequireRegularFile(file.Get(), path);
   std::string bytes;
   char block[65536];
   for (;;) {

@@ -36,7 +36,8 @@ std::optional<struct stat> StatusOf(const std::string& path);
 
 // The whole file, read without following a link when `follow_links` is
 // false. None when it does not exist; throws std::runtime_error when it
-// cannot be read or holds more than `limit` bytes.
+// cannot be read, is no regular file (a named pipe is never waited on) or
+// holds more than `limit` bytes.
 std::optional<std::string> ReadFile(const std::string& path, std::size_t limit, bool follow_links);
 
 // What a replacement keeps of the file it replaces: the mode, and the owner

@@ -3,6 +3,7 @@
 // TextColor inside the label's box (IconSize right of the button's box), and
 // nothing anywhere else on the white page.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/image.h>
 
 #include <cstdlib>
@@ -174,6 +175,26 @@ TEST_F(PreviewPixels, IconsComeFromTheFontLibrarysOwnFonts) {
   };
   EXPECT_GT(strong_in_square(a), 24 * 24 / 3);
   EXPECT_LT(strong_in_square(b), 24 * 24 / 3);
+}
+
+// A named pipe is never opened for reading: nothing would ever write to it.
+TEST_F(PreviewPixels, APipeNamedLikeAFontOrAProjectHangsNothing) {
+  const std::filesystem::path fonts = dir_ / "fontlib";
+  std::filesystem::create_directories(fonts / "libraries" / "Piped Icons");
+  std::filesystem::create_directories(fonts / "fontawesome");
+  ASSERT_EQ(mkfifo((fonts / "libraries" / "Piped Icons" / "icons.ttf").c_str(), 0644), 0);
+  Place({{"IconLibrary=Piped Icons", "IconName=A"}});
+  const std::string png = (dir_ / "page.png").string();
+  Result preview = Run("--fontlib '" + fonts.string() + "' preview " + project_ + " " + png, "timeout 60");
+  EXPECT_EQ(preview.status, 0) << preview.err;
+
+  const std::string pipe = (dir_ / "pipe.prj").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  for (std::string command : {"show " + pipe, "add " + pipe, "design " + pipe}) {
+    Result result = Run(command, "timeout 60");
+    EXPECT_EQ(result.status, 2) << command;
+    EXPECT_NE(result.err.find("is not a regular file"), std::string::npos) << command << ": " << result.err;
+  }
 }
 
 TEST_F(PreviewPixels, ThePageReachesTwentyPixelsBeyondTheButtons) {
