@@ -58,12 +58,6 @@ std::string Edges(const platform::RECT& r) {
          std::to_string(r.bottom);
 }
 
-bool OnThePage(const platform::RECT& r) {
-  auto within = [](std::int32_t edge) { return edge >= -kFarthestEdge && edge <= kFarthestEdge; };
-  return within(r.left) && within(r.top) && within(r.right) && within(r.bottom) && r.right >= r.left &&
-         r.bottom >= r.top;
-}
-
 // The first rule of a project the buttons break, in a few words: an element id is "Adorio" and its
 // number (it lands in pages and style sheets as it is), numbers are unique and below the next number
 // (a new button would take one in use), and every button lies on a page a picture can hold.
@@ -77,7 +71,7 @@ std::optional<std::string> BrokenRule(const Project& project) {
       return Shown(button.element_id) + " holds the number " + number + ", not the number of its name";
     }
     if (!seen.insert(button.element_id).second) return "it holds " + button.element_id + " twice";
-    if (!OnThePage(button.bounds)) {
+    if (!IsOnThePage(button.bounds)) {
       return button.element_id + " lies outside the page: " + Edges(button.bounds) + " is not LEFT,TOP,RIGHT,BOTTOM " +
              "with each edge from " + std::to_string(-kFarthestEdge) + " to " + std::to_string(kFarthestEdge) +
              ", RIGHT >= LEFT and BOTTOM >= TOP";
@@ -170,6 +164,12 @@ std::string Format(const Project& project) {
 }
 
 }  // namespace
+
+bool IsOnThePage(const platform::RECT& r) {
+  auto within = [](std::int32_t edge) { return edge >= -kFarthestEdge && edge <= kFarthestEdge; };
+  return within(r.left) && within(r.top) && within(r.right) && within(r.bottom) && r.right >= r.left &&
+         r.bottom >= r.top;
+}
 
 PlacedButton* Project::Find(const std::string& element_id) {
   for (PlacedButton& button : buttons) {

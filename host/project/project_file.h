@@ -14,6 +14,9 @@ namespace host {
 // No edge of a button lies farther from the page's origin: a page beyond is a damaged file, not a page.
 inline constexpr std::int32_t kFarthestEdge = 20000;
 
+// Every edge within kFarthestEdge of the origin, right not left of left and bottom not above top.
+bool IsOnThePage(const platform::RECT& bounds);
+
 struct PlacedButton {
   std::string element_id;  // "Adorio1": replaces $ID$ in the button's output
   std::int32_t id;
