@@ -4,6 +4,8 @@
 #include <set>
 #include <string_view>
 
+#include "host/project/terminal_text.h"
+
 namespace host {
 namespace {
 
@@ -24,29 +26,6 @@ std::string CsvField(const std::string& raw) {
   std::string quoted = "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
-}
-
-// A terminal obeys control characters (C0, DEL and C1 as UTF-8 writes them): shown as \xNN, and
-// the backslash doubled so that every escape reads back one way.
-std::string Shown(const std::string& text) {
-  auto hex = [](unsigned char c) {
-    const char* digits = "0123456789ABCDEF";
-    return std::string("\\x") + digits[c >> 4] + digits[c & 15];
-  };
-  std::string shown;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-    if (c1) {
-      shown += hex(c) + hex(static_cast<unsigned char>(text[++i]));
-    } else if (c < 0x20 || c == 0x7F) {
-      shown += hex(c);
-    } else {
-      shown += c == '\\' ? std::string("\\\\") : std::string(1, text[i]);
-    }
-  }
-  return shown;
 }
 
 std::string Row(const std::vector<std::string>& cells, const std::vector<std::size_t>& widths) {
@@ -83,7 +62,7 @@ std::string CountTable(const CountReport& report) {
   for (const ButtonCount& b : report.buttons) rows.push_back({b.element_id, b.label, b.icon, std::to_string(b.count)});
   for (const CountRecord& r : report.unplaced) rows.push_back({r.id, "(no button any more)", "", std::to_string(r.count)});
   for (auto& row : rows) {
-    for (std::string& cell : row) cell = Shown(cell);
+    for (std::string& cell : row) cell = TerminalSafe(cell);  // anyone can post an id
   }
   std::vector<std::size_t> widths(4, 0);
   for (const auto& row : rows) {

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "host/project/terminal_text.h"
+
 namespace host {
 namespace {
 
@@ -42,14 +44,10 @@ std::string Plural(std::size_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-// A hostile id is shown, not replayed: at most a few dozen characters, control bytes escaped.
+// A hostile id is shown, not replayed: at most a few dozen characters, control characters escaped.
 std::string Shown(const std::string& element_id) {
   constexpr std::size_t kLongestShown = 40;
-  std::string shown;
-  for (unsigned char c : element_id.substr(0, kLongestShown)) {
-    const char* digits = "0123456789ABCDEF";
-    shown += c < 0x20 || c == 0x7F ? std::string("\\x") + digits[c >> 4] + digits[c & 15] : std::string(1, char(c));
-  }
+  const std::string shown = TerminalSafe(std::string_view(element_id).substr(0, kLongestShown));
   return element_id.size() > kLongestShown ? shown + "..." : shown;
 }
 
