@@ -8,6 +8,8 @@
 namespace iconfont {
 
 platform::Text ReadFontFamilyName(const platform::Text& path) {
+  // fontconfig opens the file itself, and would wait on a named pipe for good.
+  if (!platform::IsRegularFile(path)) return {};
   std::string native = platform::NativePath(path);
   int face_count = 0;
   FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(native.c_str()), 0, nullptr, &face_count);

@@ -1,12 +1,12 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
-#include <memory>
 
 namespace platform {
 namespace {
@@ -39,8 +39,27 @@ std::string NativePath(std::u16string_view path) {
   return native;
 }
 
+OpenedFile OpenRegularFile(std::u16string_view path) {
+  OpenedFile none(nullptr, std::fclose);
+  int descriptor = open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return none;
+  struct stat info {};
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(descriptor);
+    return none;
+  }
+  FILE* file = fdopen(descriptor, "rb");
+  if (!file) close(descriptor);
+  return OpenedFile(file, std::fclose);
+}
+
+bool IsRegularFile(std::u16string_view path) {
+  struct stat info {};
+  return stat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::optional<std::string> ReadWholeFile(std::u16string_view path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(NativePath(path).c_str(), "rb"), std::fclose);
+  OpenedFile file = OpenRegularFile(path);
   if (!file) return std::nullopt;
   std::string bytes;
   char block[65536];

@@ -2,6 +2,8 @@
 // separate folders, so paths built the host's way work here unchanged.
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,17 @@ namespace platform {
 // The path as the operating system spells it: "\" becomes "/".
 std::string NativePath(std::u16string_view path);
 
+using OpenedFile = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+// The file opened for reading, or null; only a regular file is opened, and a
+// named pipe or a device is never waited on.
+OpenedFile OpenRegularFile(std::u16string_view path);
+
+// True when the path names a regular file (a link is followed), for readers
+// that open files themselves.
+bool IsRegularFile(std::u16string_view path);
+
+// None when the file is missing, unreadable or no regular file.
 std::optional<std::string> ReadWholeFile(std::u16string_view path);
 
 // Creates or truncates the file and writes every byte; false when any step fails.

@@ -157,6 +157,7 @@ std::string RecordingDeviceContext::NameOf(HFONT font) const {
 }
 
 SIZE RecordingDeviceContext::Measure(std::u16string_view text) const {
+  ++measurements_;
   return fonts_.Selected()->metrics.Extent(text);
 }
 

@@ -45,6 +45,8 @@ class RecordingDeviceContext : public DeviceContext {
   const std::vector<std::string>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
   const std::vector<DrawnLine>& Drawn() const { return drawn_; }
+  // How often text was measured, by GetTextExtentPoint32 or inside DrawText.
+  int Measurements() const { return measurements_; }
 
   // The state a caller must leave as it found it.
   HFONT SelectedFont() const { return fonts_.Selected(); }
@@ -70,6 +72,7 @@ class RecordingDeviceContext : public DeviceContext {
   int created_ = 0;
   std::vector<std::string> calls_;
   std::vector<DrawnLine> drawn_;
+  mutable int measurements_ = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/text_line.h"
 
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -8,13 +10,25 @@ constexpr std::u16string_view kEllipsis = u"...";
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The longest start of `text` that fits `width` with "..." after it; "..." alone when none does.
+// Longer starts are never narrower, so a binary search over the places a cut may fall (never
+// inside a pair) measures a handful of them, however long the text.
 Text EndEllipsis(std::u16string_view text, int width, const MeasureText& measure) {
-  for (std::size_t keep = text.size(); keep-- > 0;) {
-    if (IsLowSurrogate(text[keep])) continue;  // never split a pair
-    Text cut = Text(text.substr(0, keep)) + Text(kEllipsis);
-    if (measure(cut).cx <= width) return cut;
+  std::vector<std::size_t> cuts;
+  for (std::size_t keep = 1; keep < text.size(); ++keep) {
+    if (!IsLowSurrogate(text[keep])) cuts.push_back(keep);
   }
-  return Text(kEllipsis);
+  auto cut = [&](std::size_t keep) { return Text(text.substr(0, keep)) + Text(kEllipsis); };
+  // cuts[0, fits) fit, cuts[beyond, end) do not.
+  std::size_t fits = 0, beyond = cuts.size();
+  while (fits < beyond) {
+    const std::size_t middle = fits + (beyond - fits) / 2;
+    if (measure(cut(cuts[middle])).cx <= width) {
+      fits = middle + 1;
+    } else {
+      beyond = middle;
+    }
+  }
+  return fits == 0 ? Text(kEllipsis) : cut(cuts[fits - 1]);
 }
 
 }  // namespace

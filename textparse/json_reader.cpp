@@ -21,7 +21,7 @@ constexpr std::size_t kLongestJsonFile = std::size_t{64} << 20;
 // a file of zeros costs nothing. None when it cannot be read or the text
 // would exceed kLongestJsonFile.
 std::optional<std::string> ReadTextBytes(std::u16string_view path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(platform::NativePath(path).c_str(), "rb"), std::fclose);
+  platform::OpenedFile file = platform::OpenRegularFile(path);
   if (!file) return std::nullopt;
   std::string bytes;
   char block[65536];

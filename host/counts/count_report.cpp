@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
+
+#include "host/project/terminal_text.h"
 
 namespace host {
 namespace {
@@ -12,7 +15,13 @@ const CountRecord* FirstRecord(const std::vector<CountRecord>& records, const st
   return found == records.end() ? nullptr : &*found;
 }
 
-std::string CsvField(const std::string& text) {
+// A spreadsheet reads a cell that starts so as a formula; an apostrophe before it keeps it text.
+std::string Guarded(const std::string& text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos ? "'" + text : text;
+}
+
+std::string CsvField(const std::string& raw) {
+  const std::string text = Guarded(raw);
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -52,6 +61,9 @@ std::string CountTable(const CountReport& report) {
   std::vector<std::vector<std::string>> rows = {{"ELEMENT", "LABEL", "ICON", "COUNT"}};
   for (const ButtonCount& b : report.buttons) rows.push_back({b.element_id, b.label, b.icon, b.count});
   for (const CountRecord& r : report.unplaced) rows.push_back({r.id, "(no button any more)", "", r.count});
+  for (auto& row : rows) {
+    for (std::string& cell : row) cell = TerminalSafe(cell);  // anyone can post an id
+  }
   std::vector<std::size_t> widths(4, 0);
   for (const auto& row : rows) {
     for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());

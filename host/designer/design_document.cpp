@@ -11,11 +11,17 @@ namespace host {
 void DesignDocument::New(const std::string& path) {
   buttons_.clear();
   path_ = path;
+  seen_.reset();
   next_number_ = 1;
   modified_ = false;
 }
 
-void DesignDocument::Open(const std::string& path) { Open(LoadProject(path), path); }
+// Taken before the file is read, so that a change made while it is read shows at the next save.
+void DesignDocument::Open(const std::string& path) {
+  std::optional<FileFingerprint> seen = FingerprintOf(path);
+  Open(LoadProject(path), path);
+  seen_ = seen;
+}
 
 void DesignDocument::Open(Project project, const std::string& path) {
   std::vector<Button> opened;
@@ -27,16 +33,24 @@ void DesignDocument::Open(Project project, const std::string& path) {
   buttons_ = std::move(opened);
   next_number_ = project.next_number;
   path_ = path;
+  seen_ = FingerprintOf(path);
   modified_ = false;
 }
 
-void DesignDocument::Save(const std::string& path) {
+void DesignDocument::Save(const std::string& path, bool overwrite) {
   const std::string target = path.empty() ? path_ : path;
+  auto save = [&](const std::string& file) {
+    if (target == path_ && !overwrite && FingerprintOf(file) != seen_) {
+      throw ChangedOnDisk(target + " changed since it was opened or saved here");
+    }
+    SaveProject(Snapshot(), file);
+    seen_ = FingerprintOf(file);
+  };
   if (std::filesystem::exists(target)) {
     ProjectLock lock(target);  // an edit from the command line finishes first
-    SaveProject(Snapshot(), lock.Target());
+    save(lock.Target());
   } else {
-    SaveProject(Snapshot(), target);
+    save(target);
   }
   path_ = target;
   modified_ = false;
@@ -75,6 +89,7 @@ void DesignDocument::SetBounds(std::size_t index, const platform::RECT& bounds) 
   fitted.bottom = std::max(fitted.bottom, platform::Saturated(std::int64_t{fitted.top} + height));
   Button& button = buttons_[index];
   const platform::RECT& old = button.placed.bounds;
+  if (!IsOnThePage(fitted)) return;  // the file could not hold it
   if (old.left == fitted.left && old.top == fitted.top && old.right == fitted.right && old.bottom == fitted.bottom) {
     return;
   }

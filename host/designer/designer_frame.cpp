@@ -63,13 +63,13 @@ void DesignerFrame::BuildMenu() {
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
   SetMenuBar(bar);
-  Bind(wxEVT_MENU, &DesignerFrame::OnNew, this, wxID_NEW);
-  Bind(wxEVT_MENU, &DesignerFrame::OnOpen, this, wxID_OPEN);
-  Bind(wxEVT_MENU, &DesignerFrame::OnSave, this, wxID_SAVE);
-  Bind(wxEVT_MENU, &DesignerFrame::OnSaveAs, this, wxID_SAVEAS);
-  Bind(wxEVT_MENU, &DesignerFrame::OnPublish, this, kPublish);
-  Bind(wxEVT_MENU, &DesignerFrame::OnPublishWithStore, this, kPublishWithStore);
-  Bind(wxEVT_MENU, &DesignerFrame::OnViewInBrowser, this, kViewInBrowser);
+  BindCommand(wxEVT_MENU, wxID_NEW, &DesignerFrame::OnNew, "Cannot start a new project");
+  BindCommand(wxEVT_MENU, wxID_OPEN, &DesignerFrame::OnOpen, "Cannot open the project");
+  BindCommand(wxEVT_MENU, wxID_SAVE, &DesignerFrame::OnSave, "Cannot save the project");
+  BindCommand(wxEVT_MENU, wxID_SAVEAS, &DesignerFrame::OnSaveAs, "Cannot save the project");
+  BindCommand(wxEVT_MENU, kPublish, &DesignerFrame::OnPublish, "Cannot publish");
+  BindCommand(wxEVT_MENU, kPublishWithStore, &DesignerFrame::OnPublishWithStore, "Cannot publish");
+  BindCommand(wxEVT_MENU, kViewInBrowser, &DesignerFrame::OnViewInBrowser, "Cannot show the page in a browser");
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
 }
 
@@ -79,7 +79,24 @@ void DesignerFrame::BuildToolbar() {
   toolbar->AddTool(kAddButton, FromText(library.ToolbarText()), ToolbarImage(library.ToolbarBitmap()),
                    FromText(library.Description()));
   toolbar->Realize();
-  Bind(wxEVT_TOOL, &DesignerFrame::OnAddButton, this, kAddButton);
+  BindCommand(wxEVT_TOOL, kAddButton, &DesignerFrame::OnAddButton, "Cannot add a button");
+}
+
+// A failure that escaped a handler would end the event loop and the designer with it, unsaved work and all.
+void DesignerFrame::BindCommand(const wxEventTypeTag<wxCommandEvent>& type, int id,
+                                void (DesignerFrame::*handler)(wxCommandEvent&), const std::string& failed) {
+  Bind(
+      type,
+      [this, handler, failed](wxCommandEvent& event) {
+        try {
+          (this->*handler)(event);
+        } catch (const std::exception& error) {
+          ShowError(failed, error);
+        } catch (...) {
+          ShowError(failed, std::runtime_error("the extension failed in an unexpected way"));
+        }
+      },
+      id);
 }
 
 void DesignerFrame::OnNew(wxCommandEvent&) {
@@ -110,8 +127,35 @@ bool DesignerFrame::Save() {
   if (document_.Path().empty()) return SaveAs();
   try {
     document_.Save();
+  } catch (const ChangedOnDisk&) {
+    return OverwriteOrReload();
   } catch (const std::exception& error) {
     ShowError("Cannot save " + document_.Path(), error);
+    return false;
+  }
+  UpdateTitle();
+  return true;
+}
+
+bool DesignerFrame::OverwriteOrReload() {
+  wxMessageDialog ask(this,
+                      FromUtf8(document_.Path() + " was changed by another program since it was opened or saved here. "
+                                                  "Overwrite those changes with the page shown, or reload the file and "
+                                                  "lose the changes made here?"),
+                      "Adorio designer", wxYES_NO | wxCANCEL | wxICON_WARNING);
+  ask.SetYesNoLabels("&Overwrite", "&Reload");
+  const int answer = ask.ShowModal();
+  try {
+    if (answer == wxID_YES) {
+      document_.Save({}, true);
+    } else if (answer == wxID_NO) {
+      document_.Open(document_.Path());
+      canvas_->Reload();
+    } else {
+      return false;
+    }
+  } catch (const std::exception& error) {
+    ShowError(answer == wxID_YES ? "Cannot save " + document_.Path() : "Cannot reload " + document_.Path(), error);
     return false;
   }
   UpdateTitle();

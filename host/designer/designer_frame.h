@@ -34,6 +34,9 @@ class DesignerFrame : public wxFrame {
  private:
   void BuildMenu();
   void BuildToolbar();
+  // Binds a command; its failure is told in a message headed `failed`, and the document kept.
+  void BindCommand(const wxEventTypeTag<wxCommandEvent>& type, int id, void (DesignerFrame::*handler)(wxCommandEvent&),
+                   const std::string& failed);
 
   void OnNew(wxCommandEvent& event);
   void OnOpen(wxCommandEvent& event);
@@ -48,6 +51,8 @@ class DesignerFrame : public wxFrame {
   // False when the user cancelled or saving failed.
   bool Save();
   bool SaveAs();
+  // The file changed since it was read or written here: asks whether to overwrite it or reload it.
+  bool OverwriteOrReload();
   // Asks to save unsaved changes; false when the user cancelled.
   bool MayDiscard();
   // Asks for the folder, then publishes; a store address is read by `store`.

@@ -16,8 +16,6 @@ namespace host {
 namespace {
 
 constexpr int kMargin = 20;
-// A picture beyond this is a damaged project rather than a page.
-constexpr int kLargestPicture = 20000;
 
 std::string PngBytes(const wxBitmap& bitmap, const std::string& path) {
   wxMemoryOutputStream png;
@@ -55,11 +53,8 @@ void WritePagePicture(const HostSession& session, const Project& project, const 
     objects.push_back(session.Open(button, no_folders));
     buttons.emplace_back(button.bounds, objects.back().get());
   }
+  // No larger than the project reader's bound on every edge, and the margin.
   const platform::RECT page = PageExtent(bounds);
-  if (page.right > kLargestPicture || page.bottom > kLargestPicture) {
-    throw std::runtime_error("the page is " + std::to_string(page.right) + " by " + std::to_string(page.bottom) +
-                             " pixels, more than a picture of " + std::to_string(kLargestPicture) + " can hold");
-  }
   wxBitmap bitmap(page.right, page.bottom, 24);
   {
     wxMemoryDC dc(bitmap);

@@ -9,6 +9,16 @@ namespace host {
 namespace {
 
 constexpr std::int32_t kLeft = 20, kTop = 20, kWidth = 200, kHeight = 40, kSpacing = 60;
+// New buttons go down the page in columns that stay on it.
+constexpr std::int32_t kRows = (kFarthestEdge - kTop - kHeight) / kSpacing + 1;
+constexpr std::int32_t kColumns = (kFarthestEdge - kLeft - kWidth) / (kLeft + kWidth) + 1;
+
+platform::RECT NewButtonBounds(std::size_t placed) {
+  if (placed >= std::size_t{kRows} * kColumns) throw std::runtime_error("the page has no room for another button");
+  const std::int32_t left = kLeft + (kLeft + kWidth) * static_cast<std::int32_t>(placed / kRows);
+  const std::int32_t top = kTop + kSpacing * static_cast<std::int32_t>(placed % kRows);
+  return {left, top, left + kWidth, top + kHeight};
+}
 
 platform::Text Folder(const std::string& path) {
   return path.empty() || path.back() == '/' ? platform::FromUtf8(path) : platform::FromUtf8(path + "/");
@@ -36,9 +46,9 @@ iconfont::Folders HostSession::IconFolders() const {
 
 PlacedButton HostSession::Place(Project& project) const {
   if (project.next_number == INT_MAX) throw std::runtime_error("every element number is used in this project");
+  const platform::RECT bounds = NewButtonBounds(project.buttons.size());
   std::int32_t number = project.next_number++;
-  std::int32_t top = kTop + kSpacing * static_cast<std::int32_t>(project.buttons.size());
-  PlacedButton button{"Adorio" + std::to_string(number), number, {kLeft, top, kLeft + kWidth, top + kHeight}, {}};
+  PlacedButton button{"Adorio" + std::to_string(number), number, bounds, {}};
   auto object = library_.Create();
   platform::CStringArray no_folders;
   HandOver(*object, button, no_folders);

@@ -1,10 +1,13 @@
 #include "host/project/project_file.h"
 
 #include <charconv>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+
+#include "host/project/terminal_text.h"
 
 namespace host {
 namespace {
@@ -41,6 +44,46 @@ std::string Plural(std::size_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
+// A hostile id is shown, not replayed: at most a few dozen characters, control characters escaped.
+std::string Shown(const std::string& element_id) {
+  constexpr std::size_t kLongestShown = 40;
+  const std::string shown = TerminalSafe(std::string_view(element_id).substr(0, kLongestShown));
+  return element_id.size() > kLongestShown ? shown + "..." : shown;
+}
+
+std::string Edges(const platform::RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+// The first rule of a project the buttons break, in a few words: an element id is "Adorio" and its
+// number (it lands in pages and style sheets as it is), numbers are unique and below the next number
+// (a new button would take one in use), and every button lies on a page a picture can hold.
+std::optional<std::string> BrokenRule(const Project& project) {
+  std::set<std::string> seen;
+  const PlacedButton* highest = nullptr;
+  for (const PlacedButton& button : project.buttons) {
+    const std::string number = std::to_string(button.id);
+    if (button.id < 1) return Shown(button.element_id) + " holds the number " + number + ", below 1";
+    if (button.element_id != "Adorio" + number) {
+      return Shown(button.element_id) + " holds the number " + number + ", not the number of its name";
+    }
+    if (!seen.insert(button.element_id).second) return "it holds " + button.element_id + " twice";
+    if (!IsOnThePage(button.bounds)) {
+      return button.element_id + " lies outside the page: " + Edges(button.bounds) + " is not LEFT,TOP,RIGHT,BOTTOM " +
+             "with each edge from " + std::to_string(-kFarthestEdge) + " to " + std::to_string(kFarthestEdge) +
+             ", RIGHT >= LEFT and BOTTOM >= TOP";
+    }
+    if (!highest || button.id > highest->id) highest = &button;
+  }
+  if (highest && project.next_number <= highest->id) {
+    return "its next element number " + std::to_string(project.next_number) + " is not above " + highest->element_id +
+           " (number " + std::to_string(highest->id) + ")";
+  }
+  if (project.next_number < 1) return "its next element number is below 1";
+  return std::nullopt;
+}
+
 // Reads the file's lines and record bytes in order.
 class ProjectReader {
  public:
@@ -60,7 +103,7 @@ class ProjectReader {
       project.buttons.push_back(Button());
     }
     if (!AtEnd()) Inconsistent(path_, "its header counts " + Plural(count, "button") + ", it holds more");
-    Check(project);
+    if (std::optional<std::string> why = BrokenRule(project)) Inconsistent(path_, *why);
     return project;
   }
 
@@ -87,29 +130,18 @@ class ProjectReader {
     std::size_t size = 0;
     std::size_t left = bytes_.size() - at_;
     // The record and its line feed must be there before anything is taken for it.
-    if (!ParseNumber(words[7], size) || size >= left || bytes_[at_ + size] != '\n') {
+    if (!ParseNumber(words[7], size) || size >= left) {
       throw std::runtime_error("a saved record is damaged: " + button.element_id + " in " + path_ + " (its size " +
                                std::string(words[7]) + " does not fit the " + std::to_string(left) + " bytes left)");
+    }
+    if (bytes_[at_ + size] != '\n') {
+      throw std::runtime_error("a saved record is damaged: " + button.element_id + " in " + path_ + " (its record of " +
+                               std::to_string(size) + " bytes is not followed by a line feed)");
     }
     button.record.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
                          bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + size));
     at_ += size + 1;
     return button;
-  }
-
-  // A next number at or below a button's would give a new button an id in use.
-  void Check(const Project& project) const {
-    std::set<std::string> seen;
-    const PlacedButton* highest = nullptr;
-    for (const PlacedButton& button : project.buttons) {
-      if (!seen.insert(button.element_id).second) Inconsistent(path_, "it holds " + button.element_id + " twice");
-      if (!highest || button.id > highest->id) highest = &button;
-    }
-    if (highest && project.next_number <= highest->id) {
-      Inconsistent(path_, "its next element number " + std::to_string(project.next_number) + " is not above " +
-                              highest->element_id + " (number " + std::to_string(highest->id) + ")");
-    }
-    if (project.next_number < 1) Inconsistent(path_, "its next element number is below 1");
   }
 
   std::string bytes_;
@@ -130,6 +162,12 @@ std::string Format(const Project& project) {
 }
 
 }  // namespace
+
+bool IsOnThePage(const platform::RECT& r) {
+  auto within = [](std::int32_t edge) { return edge >= -kFarthestEdge && edge <= kFarthestEdge; };
+  return within(r.left) && within(r.top) && within(r.right) && within(r.bottom) && r.right >= r.left &&
+         r.bottom >= r.top;
+}
 
 PlacedButton* Project::Find(const std::string& element_id) {
   for (PlacedButton& button : buttons) {
@@ -162,8 +200,18 @@ Project LoadProject(const std::string& path) {
   return ProjectReader(std::move(*bytes), path).Read();
 }
 
+// Whatever the writer replaces a project with, the reader takes back.
 void SaveProject(const Project& project, const std::string& path) {
-  ReplaceFile(path, Format(project), Kept{StatusOf(path)});
+  if (std::optional<std::string> why = BrokenRule(project)) {
+    throw std::runtime_error("cannot save " + path + ", the project would be damaged: " + *why);
+  }
+  const std::string bytes = Format(project);
+  if (bytes.size() > kLargestProject) {
+    throw std::runtime_error("cannot save " + path + ": it would be " + std::to_string(bytes.size()) +
+                             " bytes, larger than " + std::to_string(kLargestProject >> 20) + " MiB");
+  }
+  RemoveStaleTemporaries(path);
+  ReplaceFile(path, bytes, Kept{StatusOf(path)});
 }
 
 void CreateProject(const std::string& path) { CreateFile(path, Format(Project{})); }

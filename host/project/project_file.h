@@ -11,6 +11,12 @@
 
 namespace host {
 
+// No edge of a button lies farther from the page's origin: a page beyond is a damaged file, not a page.
+inline constexpr std::int32_t kFarthestEdge = 20000;
+
+// Every edge within kFarthestEdge of the origin, right not left of left and bottom not above top.
+bool IsOnThePage(const platform::RECT& bounds);
+
 struct PlacedButton {
   std::string element_id;  // "Adorio1": replaces $ID$ in the button's output
   std::int32_t id;
@@ -42,7 +48,8 @@ class ProjectLock {
 // Throws std::runtime_error with a reason a person can act on; a project
 // whose header disagrees with its buttons is refused, not repaired.
 Project LoadProject(const std::string& path);
-// Replaces the file whole (see ReplaceFile), keeping its mode.
+// Replaces the file whole (see ReplaceFile), keeping its mode, after checking
+// every rule LoadProject checks; removes the copies killed saves left beside it.
 void SaveProject(const Project& project, const std::string& path);
 // A new file; fails when something has the name already.
 void CreateProject(const std::string& path);

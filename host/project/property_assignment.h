@@ -9,8 +9,8 @@
 namespace host {
 
 // The rectangle's coordinates, in pixels of the page.
-inline constexpr std::int32_t kBoundsLeast = -1'000'000, kBoundsMost = 1'000'000;
-inline constexpr const char* kBoundsForms = "LEFT,TOP,RIGHT,BOTTOM, each -1000000 to 1000000, RIGHT >= LEFT, BOTTOM >= TOP";
+inline constexpr std::int32_t kBoundsLeast = -kFarthestEdge, kBoundsMost = kFarthestEdge;
+inline constexpr const char* kBoundsForms = "LEFT,TOP,RIGHT,BOTTOM, each -20000 to 20000, RIGHT >= LEFT, BOTTOM >= TOP";
 
 // Names are the saved properties, plus Bounds=LEFT,TOP,RIGHT,BOTTOM for the
 // button's rectangle. Throws std::invalid_argument for a bad name or value;

@@ -1,10 +1,15 @@
 #include "host/publish/site_publisher.h"
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
+#include "host/system/safe_files.h"
+#include "output/publish_sub_folder.h"
+#include "output/runtime_files.h"
 #include "platform/files.h"
+#include "resources/resources.h"
 
 namespace host {
 namespace {
@@ -25,11 +30,13 @@ platform::CStringArray SubFolderTable(const std::vector<std::string>& entries) {
 // The host places each button's markup in a box at its rectangle.
 std::string PlacedMarkup(const PlacedButton& button, const std::string& markup) {
   const platform::RECT& r = button.bounds;
+  const std::int64_t width = std::int64_t{r.right} - r.left, height = std::int64_t{r.bottom} - r.top;
   return "<div style=\"position:absolute;left:" + std::to_string(r.left) + "px;top:" + std::to_string(r.top) +
-         "px;width:" + std::to_string(r.right - r.left) + "px;height:" + std::to_string(r.bottom - r.top) +
+         "px;width:" + std::to_string(width) + "px;height:" + std::to_string(height) +
          "px\">\r\n" + markup + "</div>\r\n";
 }
 
+// Every button writes the same runtime files into the same folders: the first one writes them for all.
 void Collect(const HostSession& session, const Project& project, const PublishOptions& options, PageParts& parts) {
   platform::CStringArray table = SubFolderTable(options.sub_folders);
   for (const PlacedButton& button : project.buttons) {
@@ -38,8 +45,59 @@ void Collect(const HostSession& session, const Project& project, const PublishOp
     parts.style += WithElementId(object->GetCSS(), button.element_id);
     parts.body += PlacedMarkup(button, WithElementId(object->GetHtml(u""), button.element_id));
     object->IncludeFonts(parts.fonts);
-    object->CopyFiles(platform::FromUtf8(options.folder).c_str(), u"");
+    if (&button == &project.buttons.front()) object->CopyFiles(platform::FromUtf8(options.folder).c_str(), u"");
   }
+}
+
+struct RuntimeFile {
+  const char16_t* resource;
+  const char16_t* type;
+  const char16_t* name;
+  bool in_script_folder;  // or else in the publish folder itself
+};
+
+constexpr RuntimeFile kRuntimeFiles[] = {
+    {u"ADORIO.MIN.JS", u"JS", u"adorio.min.js", true},
+    {u"ADORIO_UPDATE.PHP", u"PHP", u"adorio_update.php", false},
+};
+
+// Where CopyFiles puts the file, as the operating system spells it.
+std::string RuntimeFilePath(const RuntimeFile& file, const PublishOptions& options) {
+  platform::Text path = output::WithOneTrailingSeparator(platform::FromUtf8(options.folder));
+  if (file.in_script_folder) {
+    platform::CStringArray table = SubFolderTable(options.sub_folders);
+    const platform::Text sub = output::PublishSubFolder(table, u"x.js");
+    if (!sub.empty()) path += sub + u"\\";
+  }
+  return platform::NativePath(path + file.name);
+}
+
+// What is wrong with the runtime file CopyFiles should have written whole; none when it is whole.
+std::optional<std::string> RuntimeFileFault(const RuntimeFile& file, const PublishOptions& options) {
+  const std::string path = RuntimeFilePath(file, options);
+  const std::string_view whole = resources::FindResource(file.resource, file.type).value_or("");
+  std::optional<std::string> written;
+  try {
+    written = ReadFile(path, 2 * whole.size() + 1, true);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  if (!written) return "cannot write " + path + ": it was not written";
+  if (written->size() < whole.size()) {
+    return "cannot write " + path + " whole: it holds " + std::to_string(written->size()) + " of its " +
+           std::to_string(whole.size()) + " bytes";
+  }
+  if (*written != whole) return path + " holds other bytes than the extension's runtime file";
+  return std::nullopt;
+}
+
+// CopyFiles reports nothing, by design: what it left is checked instead.
+void CheckRuntimeFiles(const PublishOptions& options) {
+  std::string faults;
+  for (const RuntimeFile& file : kRuntimeFiles) {
+    if (std::optional<std::string> fault = RuntimeFileFault(file, options)) faults += (faults.empty() ? "" : "; ") + *fault;
+  }
+  if (!faults.empty()) throw std::runtime_error("the site's runtime files are not whole: " + faults);
 }
 
 // The page names its text fonts as the visitor's own, installed fonts.
@@ -90,11 +148,11 @@ std::string Page(const PageParts& parts, const std::string& title) {
          "</main>\r\n</body>\r\n</html>\r\n";
 }
 
+// Through a temporary file and a rename, so that a failed write leaves the old file whole and says why.
 void WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.flush();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  std::optional<struct stat> status = StatusOf(path.string());
+  if (status && !S_ISREG(status->st_mode)) status.reset();  // a link or other name is replaced, never followed
+  ReplaceFile(path.string(), text, Kept{status});
 }
 
 }  // namespace
@@ -113,6 +171,7 @@ void PublishProject(const HostSession& session, const Project& project, const Pu
   }
   PageParts parts;
   Collect(session, project, options, parts);
+  if (!project.buttons.empty()) CheckRuntimeFiles(options);
   WriteText(folder / "index.html", Page(parts, options.title));
   WriteText(folder / "fonts.css", FontFaces(parts.fonts));
   if (options.store) {

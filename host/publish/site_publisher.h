@@ -21,9 +21,10 @@ struct PublishOptions {
 // A project's name as a page title: its file name without the extension.
 std::string ProjectTitle(const std::string& project_path);
 
-// Writes index.html (and fonts.css) into the folder and lets every button
-// copy its files; with a store, the files that name it too. Throws
-// std::runtime_error when the page cannot be written.
+// Lets the first button copy the runtime files (the same for every button)
+// and checks that each is there whole, then writes index.html, fonts.css and,
+// with a store, the files that name it, each through a temporary file.
+// Throws std::runtime_error with the reason when any of them is not written.
 void PublishProject(const HostSession& session, const Project& project, const PublishOptions& options);
 
 }  // namespace host

@@ -1,9 +1,12 @@
 #include "host/system/safe_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -74,9 +77,27 @@ void Keep(int descriptor, const Kept& keep, const std::string& path) {
   }
 }
 
+void RequireRegularFile(int descriptor, const std::string& path) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) Fail(errno, "cannot read", path);
+  if (S_ISDIR(status.st_mode)) Fail(EISDIR, "cannot read", path);
+  if (!S_ISREG(status.st_mode)) throw std::runtime_error("cannot read " + path + ": it is not a regular file");
+}
+
+// mkostemp's part of a temporary name: six letters or digits.
+constexpr std::size_t kUniquePart = 6;
+
+std::string TemporaryPrefix(const std::string& path) { return "." + NameOf(path) + "."; }
+
+bool IsTemporaryOf(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + kUniquePart || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](unsigned char c) { return std::isalnum(c); });
+}
+
 // A new temporary file beside `path` holding `bytes`, on disk; its name.
 std::string WriteTemporary(const std::string& path, const std::string& bytes, const Kept& keep) {
-  std::string temporary = (FolderOf(path) / ("." + NameOf(path) + ".XXXXXX")).string();
+  std::string temporary = (FolderOf(path) / (TemporaryPrefix(path) + std::string(kUniquePart, 'X'))).string();
   Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
   if (file.Get() < 0) Fail(errno, "cannot create a temporary file beside", path);
   try {
@@ -141,9 +162,11 @@ std::optional<struct stat> StatusOf(const std::string& path) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path, std::size_t limit, bool follow_links) {
-  Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW)));
+  // Without blocking, so that a named pipe or a device is told, not waited on.
+  Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW)));
   if (file.Get() < 0 && errno == ENOENT) return std::nullopt;
   if (file.Get() < 0) Fail(errno, "cannot open", path);
+  RequireRegularFile(file.Get(), path);
   std::string bytes;
   char block[65536];
   for (;;) {
@@ -166,6 +189,23 @@ void ReplaceFile(const std::string& path, const std::string& bytes, const Kept& 
     Fail(error, "cannot replace", path);
   }
   SyncFolder(path);
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  constexpr std::chrono::seconds kStale{60};
+  std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(FolderOf(path).c_str()), closedir);
+  if (!folder) return;
+  const std::string prefix = TemporaryPrefix(path);
+  const auto now = std::chrono::system_clock::now();
+  while (dirent* entry = readdir(folder.get())) {
+    if (!IsTemporaryOf(entry->d_name, prefix)) continue;
+    struct stat status {};
+    if (fstatat(dirfd(folder.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    const auto modified = std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec);
+    if (S_ISREG(status.st_mode) && status.st_uid == geteuid() && now - modified > kStale) {
+      unlinkat(dirfd(folder.get()), entry->d_name, 0);
+    }
+  }
 }
 
 void CreateFile(const std::string& path, const std::string& bytes) {

@@ -37,7 +37,8 @@ std::optional<struct stat> StatusOf(const std::string& path);
 
 // The whole file, read without following a link when `follow_links` is
 // false. None when it does not exist; throws std::system_error when it
-// cannot be read, std::runtime_error when it holds more than `limit` bytes.
+// cannot be read, std::runtime_error when it is no regular file (a named
+// pipe is never waited on) or holds more than `limit` bytes.
 std::optional<std::string> ReadFile(const std::string& path, std::size_t limit, bool follow_links);
 
 // What a replacement keeps of the file it replaces: the mode, and the owner
@@ -52,6 +53,11 @@ struct Kept {
 // with O_EXCL), gives it what `keep` says, flushes it to disk and renames it
 // over `path`. Throws std::system_error; the old file is then untouched.
 void ReplaceFile(const std::string& path, const std::string& bytes, const Kept& keep);
+
+// Removes the temporary files that replacements of `path` killed mid-write
+// left beside it (its own, regular files), once they are older than a
+// minute, so that a replacement still under way keeps its file.
+void RemoveStaleTemporaries(const std::string& path);
 
 // Like ReplaceFile, but fails with std::runtime_error when `path` exists
 // (even as a dangling link).

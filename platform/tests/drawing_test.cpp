@@ -75,6 +75,26 @@ TEST(LayOutLine, PlacesAndCutsOneLine) {
   }
 }
 
+TEST(LayOutLine, FindsTheCutWithAFewMeasurementsAndNeverSplitsAPair) {
+  int measured = 0;
+  auto counted = [&](std::u16string_view text) {
+    ++measured;
+    return TenEach(text);
+  };
+  const unsigned ellipsis = DT_SINGLELINE | DT_END_ELLIPSIS;
+  for (std::size_t length : {2u, 9u, 100u, 10000u, 100000u}) {
+    measured = 0;
+    TextLine line = LayOutLine(Text(length, u'a'), {0, 0, 65, 12}, ellipsis, counted);
+    EXPECT_EQ(line.shown, length == 2 ? Text(u"aa") : Text(u"aaa...")) << length;
+    EXPECT_LE(measured, 22) << length;
+  }
+  // A pair counts 20 here, as two units: the cut falls before it, not inside it.
+  const Text pairs = u"ab\U0001F44D\U0001F44Dcdefgh";
+  EXPECT_EQ(LayOutLine(pairs, {0, 0, 60, 12}, ellipsis, TenEach).shown, u"ab...");
+  EXPECT_EQ(LayOutLine(pairs, {0, 0, 80, 12}, ellipsis, TenEach).shown, u"ab\U0001F44D...");
+  EXPECT_EQ(LayOutLine(pairs, {0, 0, 70, 12}, ellipsis, TenEach).shown, u"ab\U0001F44D...");
+}
+
 class FixtureFontTest : public testing::Test {
  protected:
   void SetUp() override { tests::UseFixtureFont(); }

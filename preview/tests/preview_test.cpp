@@ -61,6 +61,21 @@ class PreviewTest : public testing::Test {
   }
 };
 
+// A label far wider than its box is cut after a handful of measurements, not one per character.
+TEST_F(PreviewTest, ALongLabelIsCutWithAFewMeasurements) {
+  for (std::size_t length : {1000u, 10000u, 40000u}) {
+    RecordingDeviceContext dc(96);
+    FakeGlyphs glyphs;
+    ButtonLook look = Look();
+    look.LikesText = Text(length, u'w');
+    Draw(&dc, {10, 20, 210, 60}, look, glyphs);
+    EXPECT_LE(dc.Measurements(), 24) << length;
+    ASSERT_FALSE(dc.Drawn().empty());
+    // The box is 176 wide: " 101 " and 14 w at 8 pixels each, then "..." of 24.
+    EXPECT_EQ(dc.Drawn()[0].line.shown, u" 101 " + Text(14, u'w') + u"...") << length;
+  }
+}
+
 TEST_F(PreviewTest, DrawsTheLabelThenTheIconAndPutsEverythingBack) {
   RecordingDeviceContext dc(96);
   FakeGlyphs glyphs;

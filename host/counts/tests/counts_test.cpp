@@ -107,6 +107,38 @@ TEST_F(Counts, TableAndCsvOfAPublishFolder) {
   EXPECT_EQ(Counts_(), kCountFile) << "reading changes nothing";
 }
 
+// Anyone can post an id: the table shows control characters escaped, and the
+// spreadsheet takes no cell of it as a formula.
+TEST_F(Counts, StrangersTextIsShownNotObeyed) {
+  Run("set " + project_ + " Adorio1 LikesText=@home");
+  WriteCounts("\x1b]0;owned\x07,3\n=1+2,5\n@SUM(A1),1\n+cmd,1\n-2+3,1\n\tx,1\na\\b\xc2\x9b,2\n");
+  Result table = Run("counts " + project_ + " '" + site_.string() + "'");
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out,
+            "ELEMENT           LABEL                 ICON                    COUNT\n"
+            "Adorio1           @home                 Font Awesome/heart      0\n"
+            "Adorio2           Thumbs, up            Font Awesome/thumbs-up  0\n"
+            "\\x1B]0;owned\\x07  (no button any more)                          3\n"
+            "=1+2              (no button any more)                          5\n"
+            "@SUM(A1)          (no button any more)                          1\n"
+            "+cmd              (no button any more)                          1\n"
+            "-2+3              (no button any more)                          1\n"
+            "\\x09x             (no button any more)                          1\n"
+            "a\\\\b\\xC2\\x9B      (no button any more)                          2\n");
+  Result csv = Run("counts " + project_ + " '" + site_.string() + "' --csv");
+  EXPECT_EQ(csv.out,
+            "element,label,icon,count,on page\r\n"
+            "Adorio1,'@home,Font Awesome/heart,0,yes\r\n"
+            "Adorio2,\"Thumbs, up\",Font Awesome/thumbs-up,0,yes\r\n"
+            "\x1b]0;owned\x07,,,3,no\r\n"
+            "'=1+2,,,5,no\r\n"
+            "'@SUM(A1),,,1,no\r\n"
+            "'+cmd,,,1,no\r\n"
+            "'-2+3,,,1,no\r\n"
+            "'\tx,,,1,no\r\n"
+            "a\\b\xc2\x9b,,,2,no\r\n");
+}
+
 TEST_F(Counts, ReadOverHttpBesideThePage) {
   FixedReplyServer server(HttpReply("200 OK", "Adorio1,3\r\nAdorio4,1\r\n"));
   Result table = Run("counts " + project_ + " " + server.Address() + "/shop/index.html");

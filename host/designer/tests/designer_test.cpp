@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "host/designer/designer_frame.h"
 #include "host/designer/page_canvas.h"
+#include "host/project/record_fields.h"
 #include "host/system/tests/host_fixture.h"
 #include "platform/application_fonts.h"
 
@@ -106,6 +108,11 @@ TEST_F(Designer, AddsMovesResizesDeletesAndSaves) {
   Key(WXK_RIGHT, true);
   Key(WXK_DOWN);
   EXPECT_EQ(Edges(frame_->Document().Buttons()[1].placed.bounds), (std::vector<int>{40, 96, 84, 130}));
+  // Off the page a project file holds: not moved.
+  Mouse(wxEVT_LEFT_DOWN, 60, 110, true);
+  Mouse(wxEVT_MOTION, 60, 30000, true);
+  Mouse(wxEVT_LEFT_UP, 60, 30000, false);
+  EXPECT_EQ(Edges(frame_->Document().Buttons()[1].placed.bounds), (std::vector<int>{40, 96, 84, 130}));
 
   // Click the first one, press Delete.
   Mouse(wxEVT_LEFT_DOWN, 30, 30, true);
@@ -180,6 +187,68 @@ TEST_F(Designer, ClickingThePageOutsideEveryButtonSelectsNothing) {
   Key(WXK_DELETE);
   EXPECT_EQ(frame_->Document().Buttons().size(), 1u);
   EXPECT_EQ(Edges(frame_->Document().Buttons()[0].placed.bounds), (std::vector<int>{20, 20, 220, 60}));
+}
+
+// A handler that fails tells it in a message; the designer and its unsaved work stay.
+TEST_F(Designer, AFailedActionIsToldAndTheWorkKept) {
+  Project nearly_full;
+  nearly_full.next_number = std::numeric_limits<std::int32_t>::max() - 1;
+  SaveProject(nearly_full, project_);
+  frame_->Destroy();
+  frame_ = new DesignerFrame(session_, project_, LoadProject(project_));
+  frame_->Show();
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  {
+    Answer ok(wxID_OK);
+    Command(wxEVT_TOOL, DesignerFrame::kAddButton);  // no element number is left
+    EXPECT_EQ(ok.asked, 1);
+  }
+  ASSERT_EQ(frame_->Document().Buttons().size(), 1u);
+  EXPECT_TRUE(frame_->Document().Modified());
+  Command(wxEVT_MENU, wxID_SAVE);
+  EXPECT_EQ(LoadProject(project_).buttons.size(), 1u);
+}
+
+std::string LabelOf(const PlacedButton& button) { return TextFieldOf(ReadRecord(button), "LikesText"); }
+
+// A change made to the file meanwhile is never overwritten unasked: the user overwrites it or reloads.
+TEST_F(Designer, SavingOverAFileChangedMeanwhileAsksFirst) {
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  Command(wxEVT_MENU, wxID_SAVE);
+  ASSERT_EQ(Run("set " + project_ + " Adorio1 LikesText=Typed").status, 0);
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  {
+    Answer cancel(wxID_CANCEL);
+    Command(wxEVT_MENU, wxID_SAVE);
+    EXPECT_EQ(cancel.asked, 1);
+  }
+  EXPECT_TRUE(frame_->Document().Modified());
+  EXPECT_EQ(LoadProject(project_).buttons.size(), 1u);
+  {
+    Answer reload(wxID_NO);
+    Command(wxEVT_MENU, wxID_SAVE);
+    EXPECT_EQ(reload.asked, 1);
+  }
+  ASSERT_EQ(frame_->Document().Buttons().size(), 1u);
+  EXPECT_EQ(LabelOf(frame_->Document().Buttons()[0].placed), "Typed");
+  EXPECT_FALSE(frame_->Document().Modified());
+
+  // Unchanged since the reload: saved without a question.
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  Command(wxEVT_MENU, wxID_SAVE);
+  EXPECT_EQ(LoadProject(project_).buttons.size(), 2u);
+
+  ASSERT_EQ(Run("set " + project_ + " Adorio1 LikesText=Again").status, 0);
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  {
+    Answer overwrite(wxID_YES);
+    Command(wxEVT_MENU, wxID_SAVE);
+    EXPECT_EQ(overwrite.asked, 1);
+  }
+  Project saved = LoadProject(project_);
+  ASSERT_EQ(saved.buttons.size(), 3u);
+  EXPECT_EQ(LabelOf(saved.buttons[0]), "Typed");
+  EXPECT_FALSE(frame_->Document().Modified());
 }
 
 // The folder dialog is the desktop's own and is tried by hand; what the

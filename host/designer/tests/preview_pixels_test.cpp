@@ -3,6 +3,7 @@
 // TextColor inside the label's box (IconSize right of the button's box), and
 // nothing anywhere else on the white page.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/image.h>
 
 #include <cstdlib>
@@ -176,6 +177,26 @@ TEST_F(PreviewPixels, IconsComeFromTheFontLibrarysOwnFonts) {
   EXPECT_LT(strong_in_square(b), 24 * 24 / 3);
 }
 
+// A named pipe is never opened for reading: nothing would ever write to it.
+TEST_F(PreviewPixels, APipeNamedLikeAFontOrAProjectHangsNothing) {
+  const std::filesystem::path fonts = dir_ / "fontlib";
+  std::filesystem::create_directories(fonts / "libraries" / "Piped Icons");
+  std::filesystem::create_directories(fonts / "fontawesome");
+  ASSERT_EQ(mkfifo((fonts / "libraries" / "Piped Icons" / "icons.ttf").c_str(), 0644), 0);
+  Place({{"IconLibrary=Piped Icons", "IconName=A"}});
+  const std::string png = (dir_ / "page.png").string();
+  Result preview = Run("--fontlib '" + fonts.string() + "' preview " + project_ + " " + png, "timeout 60");
+  EXPECT_EQ(preview.status, 0) << preview.err;
+
+  const std::string pipe = (dir_ / "pipe.prj").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  for (std::string command : {"show " + pipe, "add " + pipe, "design " + pipe}) {
+    Result result = Run(command, "timeout 60");
+    EXPECT_EQ(result.status, 2) << command;
+    EXPECT_NE(result.err.find("is not a regular file"), std::string::npos) << command << ": " << result.err;
+  }
+}
+
 TEST_F(PreviewPixels, ThePageReachesTwentyPixelsBeyondTheButtons) {
   Place({{"Bounds=10,10,200,50"}, {"Bounds=30,70,150,110"}});
   const std::string png = (dir_ / "page.png").string();
@@ -189,10 +210,15 @@ TEST_F(PreviewPixels, ThePageReachesTwentyPixelsBeyondTheButtons) {
   EXPECT_NE(bad.err.find("--dpi needs a number"), std::string::npos) << bad.err;
 
   // A rectangle no page has: a clear error, and the picture already there stays.
-  ASSERT_EQ(Run("set " + project_ + " Adorio2 Bounds=30,70,1000000,110").status, 0);
+  Result set = Run("set " + project_ + " Adorio2 Bounds=30,70,1000000,110");
+  EXPECT_EQ(set.status, 2);
+  EXPECT_NE(set.err.find("Bounds"), std::string::npos) << set.err;
+  std::string project = Slurp(project_);
+  project.replace(project.find("button Adorio2 2 30 70 150 110"), 30, "button Adorio2 2 30 70 1000000 110");
+  std::ofstream(project_, std::ios::binary) << project;
   Result huge = Run("preview " + project_ + " " + png);
   EXPECT_EQ(huge.status, 2);
-  EXPECT_NE(huge.err.find("the page is 1000020 by 130 pixels"), std::string::npos) << huge.err;
+  EXPECT_NE(huge.err.find("Adorio2 lies outside the page"), std::string::npos) << huge.err;
   ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
   EXPECT_EQ(image.GetWidth(), 220);
 }

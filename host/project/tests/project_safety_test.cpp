@@ -90,6 +90,78 @@ TEST_F(ProjectSafety, InconsistentHeaderIsRefused) {
   ExpectOneLineError("show " + project_, "Adorio1 twice");
 }
 
+// The button line of the one button replaced, its record kept.
+std::string WithButtonLine(const std::string& project, const std::string& line) {
+  std::size_t start = project.find("\nbutton ") + 1;
+  std::size_t end = project.find('\n', start);
+  std::size_t size_at = project.rfind(' ', end) + 1;
+  return project.substr(0, start) + line + " " + project.substr(size_at);
+}
+
+TEST_F(ProjectSafety, ElementIdsAndRectanglesThatNoHostWritesAreRefused) {
+  std::string project = Slurp(project_);  // next 2 buttons 1, Adorio1 at 20,20,220,60
+  struct Case {
+    std::string line;
+    std::string wording;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"button Adorio2 1 20 20 220 60", "Adorio2 holds the number 1"},
+           {"button Adorio01 1 20 20 220 60", "Adorio01 holds the number 1"},
+           {"button Adorio-1 -1 20 20 220 60", "Adorio-1 holds the number -1, below 1"},
+           {"button Adorio0 0 20 20 220 60", "Adorio0 holds the number 0, below 1"},
+           {"button x\"><script>alert(document.domain)</script><b' 1 20 20 220 60", "holds the number 1"},
+           {"button Adorio1 1 20 20 30000 60", "Adorio1 lies outside the page"},
+           {"button Adorio1 1 -20001 20 220 60", "Adorio1 lies outside the page"},
+           {"button Adorio1 1 2147483000 20 2147483600 60", "Adorio1 lies outside the page"},
+           {"button Adorio1 1 20 -2147483648 220 2147483647", "Adorio1 lies outside the page"},
+           {"button Adorio1 1 220 20 20 60", "Adorio1 lies outside the page"},
+       }) {
+    std::string content = WithButtonLine(project, c.line);
+    Write(project_, content);
+    for (std::string command : {"show " + project_, "add " + project_, "publish " + project_ + " '" + (dir_ / "out").string() + "'"}) {
+      ExpectOneLineError(command, c.wording);
+    }
+    EXPECT_EQ(Slurp(project_), content) << "never repaired behind the user's back";
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "index.html")) << c.line;
+  }
+  // Two buttons of one number, whatever their ids say.
+  Write(project_, project);
+  Run("add " + project_);
+  std::string two = Slurp(project_);
+  two.replace(two.find("button Adorio2 2"), 16, "button Adorio2 1");
+  Write(project_, two);
+  ExpectOneLineError("add " + project_, "Adorio2 holds the number 1");
+  EXPECT_EQ(Slurp(project_), two);
+  // The edges a page may have are the ones set takes.
+  Write(project_, project);
+  ExpectOneLineError("set " + project_ + " Adorio1 Bounds=0,0,20001,10", "Bounds");
+}
+
+TEST_F(ProjectSafety, ARecordWithoutItsLineFeedIsToldSo) {
+  std::string project = Slurp(project_);
+  std::size_t size_at = project.rfind(' ', project.find('\n', project.find("\nbutton ") + 1)) + 1;
+  std::string size = project.substr(size_at, project.find('\n', size_at) - size_at);
+  Write(project_, project.substr(0, project.size() - 1) + "x");
+  ExpectOneLineError("show " + project_, "its record of " + size + " bytes is not followed by a line feed");
+}
+
+TEST_F(ProjectSafety, ButtonsBeyondTheFirstColumnStayOnThePage) {
+  // 332 buttons, each a copy of the first under its own number.
+  std::string project = Slurp(project_);
+  std::string button = project.substr(project.find("\nbutton ") + 1);
+  std::string buttons;
+  for (int i = 1; i <= 332; ++i) {
+    std::string number = std::to_string(i);
+    buttons += "button Adorio" + number + " " + number + button.substr(std::string("button Adorio1 1").size());
+  }
+  Write(project_, "adorio-project 1\nnext 333 buttons 332\n" + buttons);
+  ASSERT_EQ(Run("add " + project_).out, "Adorio333\n");
+  ASSERT_EQ(Run("add " + project_).out, "Adorio334\n");
+  // Down the page while the column has room, then at the top of the next column.
+  EXPECT_NE(Run("show " + project_ + " Adorio333").out.find("Bounds=20,19940,220,19980\n"), std::string::npos);
+  EXPECT_NE(Run("show " + project_ + " Adorio334").out.find("Bounds=240,20,440,60\n"), std::string::npos);
+}
+
 TEST_F(ProjectSafety, LastElementNumberIsNotExceeded) {
   std::string project = Slurp(project_);
   Write(project_, "adorio-project 1\nnext 2147483647 buttons 1" + project.substr(project.find("\nbutton ")));

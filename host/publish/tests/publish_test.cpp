@@ -3,8 +3,12 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <map>
 
 #include "host/system/loopback.h"
 #include "host/system/tests/host_fixture.h"
@@ -94,9 +98,60 @@ TEST_F(Publishing, UnwritableClientScriptStillWritesTheEndpoint) {
   // A folder where the script should go fails even for the superuser.
   fs::create_directories(site_ / "adorio.min.js");
   Result published = Publish(site_.string());
-  EXPECT_EQ(published.status, 0) << published.err;
+  EXPECT_EQ(published.status, 2) << "a site without its client script is no success";
+  EXPECT_NE(published.err.find((site_ / "adorio.min.js").string() + ": Is a directory"), std::string::npos)
+      << published.err;
   EXPECT_TRUE(fs::is_directory(site_ / "adorio.min.js"));
   EXPECT_EQ(Slurp(site_ / "adorio_update.php"), Slurp(ADORIO_UPDATE_PHP));
+}
+
+// Every runtime file is checked whole after the buttons wrote them; every failure says why, in one line.
+TEST_F(Publishing, ARuntimeFileThatIsNotWholeIsAnError) {
+  struct Case {
+    std::string planted;  // a folder of this name in the site
+    std::string limit;    // the shell's file size limit, in blocks of 512 bytes
+    std::string wording;
+  };
+  const std::string php = (site_ / "adorio_update.php").string();
+  for (const Case& c : std::vector<Case>{
+           {"adorio_update.php", "", php + ": Is a directory"},
+           {"js/adorio.min.js", "", (site_ / "js" / "adorio.min.js").string() + ": Is a directory"},
+           {"", "24", php + " whole: it holds 12288 of its " + std::to_string(Slurp(ADORIO_UPDATE_PHP).size()) + " bytes"},
+           {"index.html", "", (site_ / "index.html").string() + ": Is a directory"},
+           {"fonts.css", "", (site_ / "fonts.css").string() + ": Is a directory"},
+       }) {
+    fs::remove_all(site_);
+    if (!c.planted.empty()) fs::create_directories(site_ / c.planted);
+    std::string limit = c.limit.empty() ? "" : "trap '' XFSZ; ulimit -f " + c.limit + ";";
+    Result published = Run("publish " + project_ + " '" + site_.string() + "' --folders 'js|js'", limit);
+    EXPECT_EQ(published.status, 2) << c.wording;
+    EXPECT_EQ(std::count(published.err.begin(), published.err.end(), '\n'), 1) << published.err;
+    EXPECT_NE(published.err.find(c.wording), std::string::npos) << published.err;
+  }
+}
+
+// Every button asks for the same two files: they are written once a publish, not once a button.
+TEST_F(Publishing, RuntimeFilesAreWrittenOncePerPublish) {
+  Run("add " + project_);
+  fs::create_directories(site_ / "js");
+  int watch = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  inotify_add_watch(watch, site_.c_str(), IN_CLOSE_WRITE);
+  inotify_add_watch(watch, (site_ / "js").c_str(), IN_CLOSE_WRITE);
+  ASSERT_EQ(Run("publish " + project_ + " '" + site_.string() + "' --folders 'js|js'").status, 0);
+  std::map<std::string, int> writes;
+  alignas(inotify_event) char events[65536];
+  for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
+    for (char* at = events; at < events + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len) ++writes[event->name];
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(watch);
+  EXPECT_EQ(writes["adorio.min.js"], 1);
+  EXPECT_EQ(writes["adorio_update.php"], 1);
+  EXPECT_EQ(Slurp(site_ / "js" / "adorio.min.js"), Slurp(ADORIO_MIN_JS));
 }
 
 TEST_F(Publishing, StoreIsNamedBesideTheEndpointAndTheCountFileServedFromIt) {
