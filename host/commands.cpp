@@ -305,10 +305,15 @@ class Commands {
       store = StoreAddress(words_[next + 1]);
       next += 2;
     }
+    bool csp = words_.size() > next && words_[next] == "--csp";
+    if (csp) ++next;
     if (words_.size() < 3 || (words_.size() > next && words_[next] != "--folders")) {
-      throw UsageError("publish needs PROJECT OUTDIR [--store redis://HOST:PORT[/DB]] [--folders EXT|FOLDER ...]");
+      throw UsageError(
+          "publish needs PROJECT OUTDIR [--store redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]] [--csp] "
+          "[--folders EXT|FOLDER ...]");
     }
     PublishOptions options;
+    options.csp = csp;
     options.folder = words_[2];
     if (words_.size() > next) options.sub_folders = Assignments(next + 1);
     options.title = ProjectTitle(ProjectPath());
@@ -403,7 +408,8 @@ const std::vector<CommandSpec>& Commands::Table() {
       {"html", "PROJECT ELEMENT", "the button's markup", &Commands::Html},
       {"publish", "PROJECT OUTDIR [OPTIONS]",
        "write the page and the runtime files; OPTIONS:\n"
-       "--store redis://HOST:PORT[/DB]: counts and sessions on Redis\n"
+       "--store redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]: counts and sessions on Redis\n"
+       "--csp: no inline script, for a Content-Security-Policy of script-src 'self'\n"
        "--folders EXT|FOLDER ...: the publish sub-folder table (last)",
        &Commands::Publish},
       {"counts", "PROJECT SOURCE [--csv]",
