@@ -485,14 +485,15 @@ function adorio_redis_connect($config, $persistent = true, $replySeconds = ADORI
     $address = $tls ? 'tls://' . (strpos($host, ':') === false ? $host : '[' . $host . ']') : $host;
     $context = $tls ? array('stream' => array('verify_peer' => true, 'verify_peer_name' => true)) : array();
     $port = adorio_redis_port($config);
+    // A kept connection stays signed in: one kept for other credentials must never serve these.
+    $credentials = adorio_redis_credentials($config);
+    $kept = 'adorio-' . hash('sha256', serialize($credentials));
     $connected = $persistent
-        ? $redis->pconnect($address, $port, ADORIO_REDIS_TIMEOUT_SECONDS, null, 0, $replySeconds, $context)
+        ? $redis->pconnect($address, $port, ADORIO_REDIS_TIMEOUT_SECONDS, $kept, 0, $replySeconds, $context)
         : $redis->connect($address, $port, ADORIO_REDIS_TIMEOUT_SECONDS, null, 0, $replySeconds, $context);
     if (!$connected) {
         throw new RedisException('no connection to ' . $host . ':' . $port);
     }
-    // A connection kept from an earlier request has its own: each request says who it is anew.
-    $credentials = adorio_redis_credentials($config);
     if ($credentials !== null && !$redis->auth($credentials)) {
         throw new RedisException('the store refused the user or password');
     }
@@ -572,7 +573,10 @@ function adorio_redis_sessions($redis)
         function () {
             return 0;
         },
-        null,
+        // As PHP's own ids: 128 random bits in hexadecimal.
+        function () {
+            return bin2hex(random_bytes(16));
+        },
         function ($id) use ($redis, $quietly) {
             return $quietly(function () use ($redis, $id) {
                 return $redis->exists(adorio_redis_session_key($id), adorio_redis_votes_key($id)) > 0;
