@@ -13,10 +13,10 @@ demo_packages=(
   php-cli libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdg-utils
   chromium imagemagick xdotool
 )
-# The tests (browser, web server, sanitizers, setpriv and flock) and the benchmarks.
+# The tests (browser, web servers, sanitizers, setpriv and flock) and the benchmarks.
 test_packages=(
   binutils clang libbenchmark-dev nlohmann-json3-dev
-  php-fpm php-sqlite3 php-redis redis-server nginx chromium util-linux
+  php-fpm php-sqlite3 php-redis redis-server nginx apache2 libapache2-mod-php chromium util-linux
 )
 
 case "${1:-test}" in
