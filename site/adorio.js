@@ -21,21 +21,25 @@ function adorio(options) {
     return named ? named.content : 'adorio_db.txt';
   }
 
-  // The count text of each id, from the first line of that id. Line ends as the endpoint reads
-  // them: CR LF, LF or a lone CR.
-  function countsById(body) {
+  // The count text of each of the ids, from the first line of that id, in one pass over the
+  // file. Line ends as the endpoint reads them: CR LF, LF or a lone CR.
+  function countsOf(lines, ids) {
     const counts = new Map();
-    body.split(/\r\n|\r|\n/).forEach(function (line) {
+    lines.forEach(function (line) {
       const comma = line.indexOf(',');
       const id = line.slice(0, comma);
-      if (comma >= 0 && !counts.has(id)) {
+      if (comma >= 0 && ids.has(id) && !counts.has(id)) {
         counts.set(id, line.slice(comma + 1).split(',')[0].trim());
       }
     });
     return counts;
   }
 
-  function showFileCount(counts) {
+  // The buttons started before the file arrived share its one pass; one started later makes its own.
+  function showFileCount(file) {
+    const counts = file.ids.has(options.id)
+      ? file.counts
+      : countsOf(file.lines, new Set([options.id]));
     if (counts.has(options.id)) {
       count.textContent = counts.get(options.id);
     }
@@ -164,14 +168,22 @@ function adorio(options) {
   speak(label);
   showStored();
 
-  // One read, made a lookup by id once, serves every button of the page, however large the file
-  // has grown. Revalidated on every page view: a cached copy would show the counts from before
-  // the last vote.
+  // One read, and one pass over it, serves every button of the page, however large the file has
+  // grown. Revalidated on every page view: a cached copy would show the counts from before the
+  // last vote.
   if (!adorio.counts) {
+    const ids = new Set();
+    adorio.countIds = ids;
     adorio.counts = fetch(countsAddress(), { cache: 'no-cache' }).then(function (response) {
       return response.status === 200 ? response.text() : '';
-    }).then(countsById);
+    }).then(function (body) {
+      const lines = body.split(/\r\n|\r|\n/);
+      // The ids of the buttons started so far; later ones are added to the set, not to this pass.
+      const scanned = new Set(ids);
+      return { lines: lines, ids: scanned, counts: countsOf(lines, scanned) };
+    });
   }
+  adorio.countIds.add(options.id);
   // The count is spoken when it shows again after a vote, holding the new count, but not when the
   // page fills it in on load.
   adorio.counts.then(showFileCount).catch(function () {}).then(function () {
