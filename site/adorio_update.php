@@ -39,6 +39,8 @@ const ADORIO_REDIS_REPLY_SECONDS = 1;
 const ADORIO_SESSION_VOTES = 'adorio_votes';
 // What PHP itself takes for a session id; anything else is a forged cookie.
 const ADORIO_SESSION_ID = '/^[A-Za-z0-9,-]{1,256}$/';
+const ADORIO_SESSION_FILE_PREFIX = 'sess_';
+const ADORIO_SESSION_RANDOM_BYTES = 16;
 
 const ADORIO_INVALID = 'Invalid request';
 const ADORIO_REFUSED = 'Please vote only once';
@@ -116,6 +118,9 @@ function adorio_vote($redis)
     if ($redis !== null) {
         return adorio_redis_vote($redis, $id, $undo);
     }
+    if (adorio_session_busy()) {
+        return ADORIO_NOT_UPDATED;
+    }
     $allowed = adorio_session_allows($id, $undo);
     // Saved and let go before the count file's lock is waited for: other votes of this visitor
     // wait for the session, and must not wait for the count file too.
@@ -145,7 +150,104 @@ function adorio_start_session()
     if (adorio_over_https()) {
         ini_set('session.cookie_secure', '1');
     }
+    if (session_module_name() === 'files') {
+        adorio_file_sessions();
+    }
     return session_start() && session_status() === PHP_SESSION_ACTIVE;
+}
+
+// PHP's own file sessions wait for a session's lock as long as its holder keeps it (another page
+// of the site may hold it for minutes): the same files in the same folder, locked with a deadline.
+// A folder given in PHP's "depth;folder" form is left to PHP.
+function adorio_file_sessions()
+{
+    $folder = ini_get('session.save_path');
+    $folder = $folder === '' ? sys_get_temp_dir() : $folder;
+    if (strpos($folder, ';') !== false) {
+        return;
+    }
+    $held = null;
+    $path = function ($id) use ($folder) {
+        return $folder . '/' . ADORIO_SESSION_FILE_PREFIX . $id;
+    };
+    session_set_save_handler(
+        function () {
+            return true;
+        },
+        function () use (&$held) {
+            if ($held !== null) {
+                fclose($held);
+                $held = null;
+            }
+            return true;
+        },
+        // A session that stays locked past the deadline reads as empty and is never written.
+        function ($id) use (&$held, $path) {
+            $file = adorio_open_session($path($id));
+            if ($file === false || !adorio_wait_for_lock($file)) {
+                adorio_session_busy(true);
+                return '';
+            }
+            $held = $file;
+            $data = stream_get_contents($file);
+            return $data === false ? '' : $data;
+        },
+        function ($id, $data) use (&$held) {
+            return $held === null
+                || (ftruncate($held, 0) && rewind($held) && fwrite($held, $data) === strlen($data) && fflush($held));
+        },
+        function ($id) use ($path) {
+            return !is_file($path($id)) || @unlink($path($id));
+        },
+        function ($lifetime) use ($folder) {
+            return adorio_remove_old_sessions($folder, $lifetime);
+        },
+        // As PHP's own ids: 128 random bits in hexadecimal.
+        function () {
+            return bin2hex(random_bytes(ADORIO_SESSION_RANDOM_BYTES));
+        },
+        function ($id) use ($path) {
+            return is_file($path($id)) && !is_link($path($id));
+        },
+        function ($id, $data) use ($path) {
+            return @touch($path($id));
+        }
+    );
+}
+
+// Only the visitor may read a session file; a planted link is never opened.
+function adorio_open_session($path)
+{
+    if (is_link($path)) {
+        return false;
+    }
+    $mask = umask(077);
+    $file = @fopen($path, 'c+');
+    umask($mask);
+    return $file;
+}
+
+// The number of session files unchanged for longer than the lifetime, which are removed.
+function adorio_remove_old_sessions($folder, $lifetime)
+{
+    $removed = 0;
+    $names = @scandir($folder);
+    foreach ($names === false ? array() : $names as $name) {
+        $path = $folder . '/' . $name;
+        if (strncmp($name, ADORIO_SESSION_FILE_PREFIX, strlen(ADORIO_SESSION_FILE_PREFIX)) === 0
+            && @filemtime($path) < time() - $lifetime && @unlink($path)) {
+            ++$removed;
+        }
+    }
+    return $removed;
+}
+
+// Whether the visitor's session stayed locked past the deadline; $busy: it did.
+function adorio_session_busy($busy = false)
+{
+    static $seen = false;
+    $seen = $seen || $busy;
+    return $seen;
 }
 
 function adorio_over_https()

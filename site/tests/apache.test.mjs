@@ -118,6 +118,28 @@ for (const variant of APACHE_VARIANTS) {
     assert.ok(attributes.includes('httponly'));
   });
 
+  // Another page of the site holds the visitor's session (a slow report, say).
+  test(`${variant}: a vote waits for the visitor's session no longer than for the count file`, async () => {
+    const { folder, name, endpoint } = newSite('box1,4\r\n');
+    writeFileSync(join(folder, 'hold_session.php'), `<?php
+session_start();
+$_SESSION['report'] = 'done';
+sleep(${HOLD_SECONDS});
+`);
+    const visitor = new Visitor(servers[variant].url);
+    assert.equal(await post(visitor, endpoint, 'id=box2&undo=1'), '0', 'a session to share');
+    const holding = visitor.get(`/${name}/hold_session.php`);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const started = Date.now();
+    assert.equal(await post(visitor, endpoint, 'id=box1'), NOT_UPDATED);
+    const waited = Date.now() - started;
+    assert.ok(waited >= 4500 && waited < GIVE_UP_MS, `${waited} ms`);
+    await holding;
+    assert.equal(await post(visitor, endpoint, 'id=box1'), '5', 'the vote that was not taken is taken now');
+    assert.equal(await post(visitor, endpoint, 'id=box2&undo=1'), REFUSED, 'the session kept its votes');
+    assert.equal(readCountFile(folder), 'box1,5\r\n');
+  });
+
   // One visitor's likes of several buttons at once while another request holds the count file's
   // lock: each waits for the session only as long as another takes to check it, never for the
   // count file behind it.
