@@ -57,6 +57,7 @@ function adorio_reply($config)
         return adorio_vote(null);
     }
     $asksCounts = $_SERVER['REQUEST_METHOD'] === 'GET' && isset($_GET['counts']);
+    $redis = null;
     try {
         $redis = adorio_redis_connect($config);
         if (!adorio_redis_import($redis)) {
@@ -73,7 +74,11 @@ function adorio_reply($config)
         session_write_close();
         return $reply;
     } catch (Exception $unreachable) {
-        adorio_log_store_failure($unreachable);
+        if ($redis === null) {
+            adorio_log_store_failure($unreachable);
+        } else {
+            adorio_redis_drop($redis, $unreachable);
+        }
         // A failed count read must not be kept by a cache as an empty count file.
         if ($asksCounts) {
             http_response_code(503);
@@ -102,6 +107,23 @@ function adorio_config()
 function adorio_log_store_failure($failure)
 {
     error_log('adorio: the shared store failed: ' . $failure->getMessage());
+}
+
+// A kept connection whose command failed may still receive that command's reply, which the next
+// command on it would take for its own.
+function adorio_redis_drop($redis, $failure)
+{
+    adorio_log_store_failure($failure);
+    try {
+        $redis->close();
+    } catch (Exception $closed) {
+        // Gone already.
+    }
+}
+
+function adorio_session_lifetime()
+{
+    return max(1, (int) ini_get('session.gc_maxlifetime'));
 }
 
 // $redis: the connection to the shared store, or null for the count file.
@@ -202,10 +224,7 @@ function adorio_file_sessions()
         function ($lifetime) use ($folder) {
             return adorio_remove_old_sessions($folder, $lifetime);
         },
-        // As PHP's own ids: 128 random bits in hexadecimal.
-        function () {
-            return bin2hex(random_bytes(ADORIO_SESSION_RANDOM_BYTES));
-        },
+        'adorio_new_session_id',
         function ($id) use ($path) {
             return is_file($path($id)) && !is_link($path($id));
         },
@@ -213,6 +232,12 @@ function adorio_file_sessions()
             return @touch($path($id));
         }
     );
+}
+
+// As PHP's own ids: 128 random bits in hexadecimal.
+function adorio_new_session_id()
+{
+    return bin2hex(random_bytes(ADORIO_SESSION_RANDOM_BYTES));
 }
 
 // Only the visitor may read a session file; a planted link is never opened.
@@ -636,12 +661,12 @@ function adorio_redis_database($config)
 // what the site's own scripts, and sessions saved before, put there.
 function adorio_redis_sessions($redis)
 {
-    $lifetime = max(1, (int) ini_get('session.gc_maxlifetime'));
-    $quietly = function ($step, $otherwise) {
+    $lifetime = adorio_session_lifetime();
+    $quietly = function ($step, $otherwise) use ($redis) {
         try {
             return $step();
         } catch (Exception $lost) {
-            adorio_log_store_failure($lost);
+            adorio_redis_drop($redis, $lost);
             return $otherwise;
         }
     };
@@ -662,6 +687,7 @@ function adorio_redis_sessions($redis)
         function ($id, $data) use ($redis, $quietly, $lifetime) {
             $quietly(function () use ($redis, $id, $data, $lifetime) {
                 $redis->setEx(adorio_redis_session_key($id), $lifetime, $data);
+                $redis->expire(adorio_redis_votes_key($id), $lifetime);
             }, false);
             return true;
         },
@@ -675,10 +701,7 @@ function adorio_redis_sessions($redis)
         function () {
             return 0;
         },
-        // As PHP's own ids: 128 random bits in hexadecimal.
-        function () {
-            return bin2hex(random_bytes(16));
-        },
+        'adorio_new_session_id',
         function ($id) use ($redis, $quietly) {
             return $quietly(function () use ($redis, $id) {
                 return $redis->exists(adorio_redis_session_key($id), adorio_redis_votes_key($id)) > 0;
@@ -687,6 +710,7 @@ function adorio_redis_sessions($redis)
         function ($id, $data) use ($redis, $quietly, $lifetime) {
             $quietly(function () use ($redis, $id, $lifetime) {
                 $redis->expire(adorio_redis_session_key($id), $lifetime);
+                $redis->expire(adorio_redis_votes_key($id), $lifetime);
             }, false);
             return true;
         }
@@ -763,12 +787,12 @@ function adorio_redis_vote($redis, $id, $undo)
     $session = session_id();
     $keys = array(adorio_redis_key('counts'), adorio_redis_key('order'), adorio_redis_votes_key($session));
     $token = bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES));
-    $lifetime = (string) max(1, (int) ini_get('session.gc_maxlifetime'));
+    $lifetime = (string) adorio_session_lifetime();
     $arguments = array($id, $undo ? '-1' : '1', adorio_session_vote($id), $lifetime, $token);
     try {
         $reply = $redis->eval(adorio_redis_vote_script(), array_merge($keys, $arguments), count($keys));
     } catch (Exception $lost) {
-        adorio_log_store_failure($lost);
+        adorio_redis_drop($redis, $lost);
         $reply = adorio_redis_lost_reply($keys[2], $token);
     }
     if ($reply === 0) {

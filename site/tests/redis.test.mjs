@@ -285,15 +285,20 @@ test('a session saved with the votes as keys of its data still refuses what it h
 test('a vote whose reply comes too late is answered with its count, and the next vote is taken', async () => {
   const LATE_MS = 1500;
   const store = await storeProxy(() => 0, (number, sent) => (number === 1 && sent.includes('EVAL') && sent.includes('liked') ? LATE_MS : 0));
+  // One worker, so that the next vote goes over the connection the late reply arrives on.
+  const php = await startPhp(root, { workers: 1 });
   try {
     const { endpoint, counts } = storeSite('box1,4\r\n', store.port);
-    const visitor = new Visitor(servers.pools[0].url);
+    const visitor = new Visitor(php.url);
     assert.equal(await post(visitor, endpoint, 'id=box1'), '5');
+    await sleep(LATE_MS);
     assert.equal(await post(visitor, endpoint, 'id=box1&undo=1'), '4');
-    assert.equal(await countsText(servers.url, counts), 'box1,4\r\n');
-    assert.ok(endpointLog(servers.errorLog).some((line) => /the shared store failed: .*read error|timed out/i.test(line)), 'the lost reply is logged');
+    assert.equal(await post(visitor, endpoint, 'id=box2'), '1');
+    assert.equal(await countsText(servers.url, counts), 'box1,4\r\nbox2,1\r\n');
+    assert.ok(endpointLog(php.errorLog).some((line) => /the shared store failed: .*(read|timed out)/i.test(line)), 'the lost reply is logged');
   } finally {
     store.close();
+    await php.stop();
   }
 });
 
