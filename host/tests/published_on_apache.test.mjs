@@ -137,6 +137,28 @@ for (const variant of APACHE_VARIANTS) {
   });
 }
 
+// With mod_rewrite on and the folder's .htaccess allowed, the count file's own address is the store's.
+test('with mod_rewrite, adorio_db.txt of a shared store\'s site is served from the store', async () => {
+  const rewriting = await startApache(root, APACHE_VARIANTS[0], { allowOverride: 'FileInfo', modules: ['rewrite'] });
+  try {
+    const name = 'rewritten';
+    const folder = publish(name, '--store', `redis://:${PASSWORD}@127.0.0.1:${redis.port}/3`);
+    writeFileSync(join(folder, 'adorio_db.txt'), 'Adorio1,4\r\n');
+    ownedByServer(join(folder, 'adorio_db.txt'));
+    const vote = await fetch(`${rewriting.url}/${name}/adorio_update.php`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+      body: 'id=Adorio1',
+    });
+    assert.equal(await vote.text(), '5');
+    const counts = await fetch(`${rewriting.url}/${name}/adorio_db.txt`);
+    assert.deepEqual([counts.status, await counts.text()], [200, 'Adorio1,5\r\n']);
+    assert.equal(readCountFile(folder), 'Adorio1,4\r\n');
+  } finally {
+    await rewriting.stop();
+  }
+});
+
 test('the described inline head block is refused under script-src \'self\', so the option is needed', async () => {
   const name = 'strict-described';
   publish(name);

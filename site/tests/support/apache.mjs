@@ -1,6 +1,6 @@
 // Apache 2.4 as Debian ships it, started by the test with a ServerRoot of its own on a free
 // loopback port: prefork with mod_php, or event with php-fpm through proxy_fcgi. mod_rewrite is
-// not loaded, as on a stock install.
+// not loaded unless asked for, as on a stock install.
 import { spawn } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -40,8 +40,8 @@ const variants = {
 };
 
 // allowOverride: what the site folder's .htaccess may say (Debian's default is None).
-// directives: further lines inside the web root's Directory block.
-function apacheConfig({ folder, www, port, variant, ini, pool, allowOverride, directives }) {
+// directives: further lines inside the web root's Directory block; modules: further modules.
+function apacheConfig({ folder, www, port, variant, ini, pool, allowOverride, directives, modules }) {
   return [
     `ServerRoot "${folder}"`,
     `PidFile ${folder}/apache.pid`,
@@ -50,7 +50,7 @@ function apacheConfig({ folder, www, port, variant, ini, pool, allowOverride, di
     `Listen 127.0.0.1:${port}`,
     'ServerName 127.0.0.1',
     ...(runsAsRoot ? ['User nobody', 'Group nogroup'] : []),
-    ...COMMON_MODULES.map((name) => loadModule(name)),
+    ...COMMON_MODULES.concat(modules).map((name) => loadModule(name)),
     ...variants[variant](ini, pool),
     `ErrorLog ${folder}/apache-error.log`,
     'LogLevel warn',
@@ -63,6 +63,7 @@ function apacheConfig({ folder, www, port, variant, ini, pool, allowOverride, di
     '</Directory>',
     `<Directory "${www}">`,
     `  AllowOverride ${allowOverride}`,
+    '  Options FollowSymLinks',
     '  Require all granted',
     ...directives,
     '</Directory>',
@@ -82,14 +83,14 @@ function run(command, args) {
 }
 
 // root: a site root (site_root.mjs), whose www is served and whose sessions hold PHP's sessions.
-export async function startApache(root, variant, { ini = {}, allowOverride = 'None', directives = [], workers = 8 } = {}) {
+export async function startApache(root, variant, { ini = {}, allowOverride = 'None', directives = [], modules = [], workers = 8 } = {}) {
   const port = await freePort();
   const folder = root.serverFolder(`apache${port}`);
   const log = phpErrorLog(folder, 'apache');
   const settings = { 'session.save_path': root.sessions, display_errors: 1, ...log.ini, ...ini };
   const pool = variant === 'event+php-fpm' ? new Pool(findFpm(), folder, 'pool', workers, settings) : null;
   const config = join(folder, 'apache.conf');
-  writeFileSync(config, apacheConfig({ folder, www: root.www, port, variant, ini: settings, pool, allowOverride, directives }));
+  writeFileSync(config, apacheConfig({ folder, www: root.www, port, variant, ini: settings, pool, allowOverride, directives, modules }));
   const stopApache = run('apache2', ['-f', config, '-DFOREGROUND']);
   const url = `http://127.0.0.1:${port}`;
   const stop = async () => {
