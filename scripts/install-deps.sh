@@ -16,7 +16,7 @@ demo_packages=(
 # The tests (browser, web servers, sanitizers, setpriv and flock) and the benchmarks.
 test_packages=(
   binutils clang libbenchmark-dev nlohmann-json3-dev
-  php-fpm php-sqlite3 php-redis redis-server nginx apache2 libapache2-mod-php chromium util-linux
+  php-fpm php-sqlite3 php-redis redis-server nginx apache2 libapache2-mod-php openssl chromium util-linux
 )
 
 case "${1:-test}" in

@@ -615,11 +615,14 @@ function adorio_redis_connect($config, $persistent = true, $replySeconds = ADORI
     // A kept connection stays signed in: one kept for other credentials must never serve these.
     $credentials = adorio_redis_credentials($config);
     $kept = 'adorio-' . hash('sha256', serialize($credentials));
+    // A failed TLS handshake is also told as warnings: its reason goes into the exception instead.
+    error_clear_last();
     $connected = $persistent
-        ? $redis->pconnect($address, $port, ADORIO_REDIS_TIMEOUT_SECONDS, $kept, 0, $replySeconds, $context)
-        : $redis->connect($address, $port, ADORIO_REDIS_TIMEOUT_SECONDS, null, 0, $replySeconds, $context);
+        ? @$redis->pconnect($address, $port, ADORIO_REDIS_TIMEOUT_SECONDS, $kept, 0, $replySeconds, $context)
+        : @$redis->connect($address, $port, ADORIO_REDIS_TIMEOUT_SECONDS, null, 0, $replySeconds, $context);
     if (!$connected) {
-        throw new RedisException('no connection to ' . $host . ':' . $port);
+        $warning = error_get_last();
+        throw new RedisException('no connection to ' . $host . ':' . $port . ($warning === null ? '' : ': ' . $warning['message']));
     }
     if ($credentials !== null && !$redis->auth($credentials)) {
         throw new RedisException('the store refused the user or password');

@@ -2,7 +2,10 @@
 // counting on one redis-server, with the sessions there too.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
 import { connect, createServer } from 'node:net';
+import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { makeSiteRoot, readCountFile } from './support/site_root.mjs';
 import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
@@ -332,6 +335,50 @@ test('a store that asks for a password or an ACL user counts and keeps the sessi
     assert.ok(endpointLog(servers.errorLog).some((line) => /WRONGPASS|NOAUTH/.test(line)), 'the refusal is logged');
   } finally {
     await guarded.stop();
+  }
+});
+
+// A certificate authority of the test's own and a certificate for 127.0.0.1 that it signed.
+function testCertificates(folder) {
+  const openssl = (...args) => execFileSync('openssl', args, { cwd: folder, stdio: 'ignore' });
+  openssl('req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', 'ca.key', '-out', 'ca.crt', '-days', '1', '-subj', '/CN=Adorio test authority');
+  openssl('req', '-newkey', 'rsa:2048', '-nodes', '-keyout', 'server.key', '-out', 'server.csr', '-subj', '/CN=127.0.0.1');
+  writeFileSync(join(folder, 'names.cnf'), 'subjectAltName=IP:127.0.0.1\n');
+  openssl('x509', '-req', '-in', 'server.csr', '-CA', 'ca.crt', '-CAkey', 'ca.key', '-CAcreateserial', '-out', 'server.crt', '-days', '1', '-extfile', 'names.cnf');
+  return { authority: join(folder, 'ca.crt'), certificate: join(folder, 'server.crt'), key: join(folder, 'server.key') };
+}
+
+// [what, whether PHP trusts the test's authority, the reply to a like]
+const tlsClients = [
+  ['a server whose certificate PHP can check', true, '5'],
+  ['a server whose certificate PHP cannot check', false, NOT_UPDATED],
+];
+
+test('a store reached over TLS counts, and only with a certificate that checks out', async () => {
+  const folder = root.serverFolder('tls');
+  const files = testCertificates(folder);
+  const tlsPort = await freePort();
+  const secured = await startRedis(folder, {
+    settings: ['--tls-port', String(tlsPort), '--tls-cert-file', files.certificate, '--tls-key-file', files.key,
+      '--tls-ca-cert-file', files.authority, '--tls-auth-clients', 'no'],
+  });
+  try {
+    for (const [what, trusted, reply] of tlsClients) {
+      const php = await startPhp(root, { ini: trusted ? { 'openssl.cafile': files.authority } : {} });
+      try {
+        databases += 1;
+        const { folder: site, endpoint } = newSite('box1,4\r\n');
+        writeStoreConfig(site, tlsPort, databases, ", 'tls' => true");
+        assert.equal(await post(new Visitor(php.url), endpoint, 'id=box1'), reply, what);
+        if (!trusted) {
+          assert.ok(endpointLog(php.errorLog).some((line) => /certificate|crypto|SSL/i.test(line)), endpointLog(php.errorLog).join('\n'));
+        }
+      } finally {
+        await php.stop();
+      }
+    }
+  } finally {
+    await secured.stop();
   }
 });
 
