@@ -1,7 +1,10 @@
 #include "output/style_sheet.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "output/text_lines.h"
 #include "platform/color_ref.h"
@@ -31,7 +34,31 @@ const char* JustifyContent(std::int32_t alignment) {
 
 std::string Decimal(std::int32_t value) { return std::to_string(value); }
 
+// Characters with which a font name could end its declaration, its rule or the page's style element.
+bool LeavesDeclaration(char16_t c) {
+  return c < 0x20 || c == 0x7F || std::u16string_view(u";{}<>\"'\\").find(c) != std::u16string_view::npos;
+}
+
+// A plain name as it is; any other as a CSS string.
+platform::Text FontFamily(const platform::Text& name) {
+  return std::none_of(name.begin(), name.end(), LeavesDeclaration) ? name : CssString(name);
+}
+
 }  // namespace
+
+platform::Text CssString(const platform::Text& text) {
+  platform::Text quoted = u"\"";
+  for (char16_t c : text) {
+    if (!LeavesDeclaration(c)) {
+      quoted += c;
+      continue;
+    }
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\%X ", static_cast<unsigned>(c));
+    quoted += platform::FromUtf8(escape);
+  }
+  return quoted + u"\"";
+}
 
 platform::Text FontSizeText(std::int32_t points) {
   for (const FontSizeRow& row : kFontSizes) {
@@ -48,7 +75,7 @@ platform::Text StyleSheet(const StyleProperties& p) {
   css.Add(std::string("   justify-content: ") + JustifyContent(p.alignment) + ";");
   css.Add(u"   color: " + platform::ColorText(p.text_color) + u";");
   css.Add("   cursor: pointer;").Add("   display: flex;");
-  css.Add(u"   font-family: " + p.font_name + u";");
+  css.Add(u"   font-family: " + FontFamily(p.font_name) + u";");
   css.Add(p.bold ? "   font-weight: bold;" : "   font-weight: normal;");
   css.Add(u"   font-size: " + FontSizeText(p.font_size) + u"px;");
   css.Add(p.italic ? "   font-style: italic;" : "   font-style: normal;");

@@ -21,6 +21,10 @@ struct StyleProperties {
   std::uint32_t icon_hover_color;
 };
 
+// The text as a double-quoted CSS string that nothing in it can end: quotes, backslashes,
+// angle brackets, braces, semicolons and control characters as hexadecimal escapes.
+platform::Text CssString(const platform::Text& text);
+
 // Font size in points as the pixel text of a style sheet.
 platform::Text FontSizeText(std::int32_t points);
 

@@ -13,11 +13,11 @@ demo_packages=(
   php-cli libwxgtk3.2-dev libgtk-3-dev xvfb xdg-utils
   chromium imagemagick xdotool
 )
-# The tests (browser, web server, sanitizers, setpriv and flock, the Debian
+# The tests (browser, web servers, sanitizers, setpriv and flock, the Debian
 # package and the installed files) and the benchmarks.
 test_packages=(
   binutils clang libbenchmark-dev nlohmann-json3-dev
-  php-fpm php-sqlite3 php-redis redis-server nginx chromium util-linux
+  php-fpm php-sqlite3 php-redis redis-server nginx apache2 libapache2-mod-php openssl chromium util-linux
   dpkg-dev file desktop-file-utils bash-completion man-db
 )
 

@@ -11,15 +11,37 @@ function adorio(options) {
   const likesLabel = '&nbsp;' + options.likesText;
   const unlikedLabel = '&nbsp;' + options.unlikedText;
   const thankyouLabel = '&nbsp;' + options.thankyouText;
+  // An endpoint that never answers must not leave the button pending for good.
+  const replyTimeout = 10000;
   let spacePressed = false;
 
-  function showFileCount(lines) {
-    const start = options.id + ',';
-    const line = lines.find(function (text) {
-      return text.indexOf(start) === 0;
+  // A site whose counts live in a shared store names the address that serves them in the page.
+  function countsAddress() {
+    const named = document.querySelector('meta[name="adorio-counts"]');
+    return named ? named.content : 'adorio_db.txt';
+  }
+
+  // The count text of each of the ids, from the first line of that id, in one pass over the
+  // file. Line ends as the endpoint reads them: CR LF, LF or a lone CR.
+  function countsOf(lines, ids) {
+    const counts = new Map();
+    lines.forEach(function (line) {
+      const comma = line.indexOf(',');
+      const id = line.slice(0, comma);
+      if (comma >= 0 && ids.has(id) && !counts.has(id)) {
+        counts.set(id, line.slice(comma + 1).split(',')[0].trim());
+      }
     });
-    if (line !== undefined) {
-      count.textContent = line.slice(start.length).split(',')[0].trim();
+    return counts;
+  }
+
+  // The buttons started before the file arrived share its one pass; one started later makes its own.
+  function showFileCount(file) {
+    const counts = file.ids.has(options.id)
+      ? file.counts
+      : countsOf(file.lines, new Set([options.id]));
+    if (counts.has(options.id)) {
+      count.textContent = counts.get(options.id);
     }
   }
 
@@ -86,20 +108,26 @@ function adorio(options) {
 
   function sendVote() {
     const undo = Boolean(stored());
+    const giveUp = new AbortController();
+    const timer = setTimeout(function () {
+      giveUp.abort();
+    }, replyTimeout);
     fetch('adorio_update.php', {
       method: 'POST',
       headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
       // Encoded, so that an id holding "&", "+" or "=" reaches the endpoint as it stands.
       body: 'id=' + encodeURIComponent(options.id) + (undo ? '&undo=1' : ''),
+      signal: giveUp.signal,
     }).then(function (response) {
       if (response.status !== 200) {
-        showFailure();
-        return;
+        return showFailure();
       }
-      response.text().then(function (body) {
+      return response.text().then(function (body) {
         showReply(undo, body);
-      }, showFailure);
-    }, showFailure);
+      });
+    }).catch(showFailure).then(function () {
+      clearTimeout(timer);
+    });
   }
 
   // As a native button: Enter clicks at once; Space clicks when released, and never scrolls the page.
@@ -140,20 +168,25 @@ function adorio(options) {
   speak(label);
   showStored();
 
-  // One read, split into lines once, serves every button of the page, however large the file
-  // has grown. Revalidated on every page view: a cached copy would show the counts from before
-  // the last vote.
-  if (!adorio.countLines) {
-    adorio.countLines = fetch('adorio_db.txt', { cache: 'no-cache' }).then(function (response) {
+  // One read, and one pass over it, serves every button of the page, however large the file has
+  // grown. Revalidated on every page view: a cached copy would show the counts from before the
+  // last vote.
+  if (!adorio.counts) {
+    const ids = new Set();
+    adorio.countIds = ids;
+    adorio.counts = fetch(countsAddress(), { cache: 'no-cache' }).then(function (response) {
       return response.status === 200 ? response.text() : '';
     }).then(function (body) {
-      // Line ends as the endpoint reads them: CR LF, LF or a lone CR.
-      return body.split(/\r\n|\r|\n/);
+      const lines = body.split(/\r\n|\r|\n/);
+      // The ids of the buttons started so far; later ones are added to the set, not to this pass.
+      const scanned = new Set(ids);
+      return { lines: lines, ids: scanned, counts: countsOf(lines, scanned) };
     });
   }
+  adorio.countIds.add(options.id);
   // The count is spoken when it shows again after a vote, holding the new count, but not when the
   // page fills it in on load.
-  adorio.countLines.then(showFileCount).catch(function () {}).then(function () {
+  adorio.counts.then(showFileCount).catch(function () {}).then(function () {
     speak(count);
   });
 

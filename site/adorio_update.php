@@ -30,9 +30,17 @@ const ADORIO_CONFIG_FILE = 'adorio_config.php';
 const ADORIO_REDIS_TIMEOUT_SECONDS = 0.4;
 const ADORIO_REDIS_IMPORT_LOCK_MILLISECONDS = 30000;
 const ADORIO_REDIS_BATCH = 1000;
-// A worker killed while it holds a visitor's session must not lock that visitor out for good:
-// without it the lock lasts max_execution_time, for ever where that is 0. Far longer than a vote.
-const ADORIO_REDIS_SESSION_LOCK_SECONDS = 10;
+// A reply may take this long once connected; past it the vote is looked up on a new connection.
+const ADORIO_REDIS_REPLY_SECONDS = 1;
+
+// Each id's last accepted vote, 'unliked' after a like and 'liked' after an undo, under one key of
+// the session: the id and the word side by side could name another id's key ("a" + "unliked" is
+// "aun" + "liked").
+const ADORIO_SESSION_VOTES = 'adorio_votes';
+// What PHP itself takes for a session id; anything else is a forged cookie.
+const ADORIO_SESSION_ID = '/^[A-Za-z0-9,-]{1,256}$/';
+const ADORIO_SESSION_FILE_PREFIX = 'sess_';
+const ADORIO_SESSION_RANDOM_BYTES = 16;
 
 const ADORIO_INVALID = 'Invalid request';
 const ADORIO_REFUSED = 'Please vote only once';
@@ -49,6 +57,7 @@ function adorio_reply($config)
         return adorio_vote(null);
     }
     $asksCounts = $_SERVER['REQUEST_METHOD'] === 'GET' && isset($_GET['counts']);
+    $redis = null;
     try {
         $redis = adorio_redis_connect($config);
         if (!adorio_redis_import($redis)) {
@@ -60,9 +69,16 @@ function adorio_reply($config)
             header('Cache-Control: no-store');
             return $counts;
         }
-        adorio_redis_sessions($config);
-        return adorio_vote($redis);
+        adorio_redis_sessions($redis);
+        $reply = adorio_vote($redis);
+        session_write_close();
+        return $reply;
     } catch (Exception $unreachable) {
+        if ($redis === null) {
+            adorio_log_store_failure($unreachable);
+        } else {
+            adorio_redis_drop($redis, $unreachable);
+        }
         // A failed count read must not be kept by a cache as an empty count file.
         if ($asksCounts) {
             http_response_code(503);
@@ -88,6 +104,28 @@ function adorio_config()
     return is_array($config) ? $config : array();
 }
 
+function adorio_log_store_failure($failure)
+{
+    error_log('adorio: the shared store failed: ' . $failure->getMessage());
+}
+
+// A kept connection whose command failed may still receive that command's reply, which the next
+// command on it would take for its own.
+function adorio_redis_drop($redis, $failure)
+{
+    adorio_log_store_failure($failure);
+    try {
+        $redis->close();
+    } catch (Exception $closed) {
+        // Gone already.
+    }
+}
+
+function adorio_session_lifetime()
+{
+    return max(1, (int) ini_get('session.gc_maxlifetime'));
+}
+
 // $redis: the connection to the shared store, or null for the count file.
 function adorio_vote($redis)
 {
@@ -99,10 +137,17 @@ function adorio_vote($redis)
         return ADORIO_INVALID;
     }
     $undo = array_key_exists('undo', $_POST);
-    if (!adorio_session_allows($id, $undo)) {
-        return ADORIO_REFUSED;
+    if ($redis !== null) {
+        return adorio_redis_vote($redis, $id, $undo);
     }
-    return $redis === null ? adorio_store_vote($id, $undo ? -1 : 1) : adorio_redis_vote($redis, $id, $undo ? -1 : 1);
+    if (adorio_session_busy()) {
+        return ADORIO_NOT_UPDATED;
+    }
+    $allowed = adorio_session_allows($id, $undo);
+    // Saved and let go before the count file's lock is waited for: other votes of this visitor
+    // wait for the session, and must not wait for the count file too.
+    session_write_close();
+    return $allowed ? adorio_store_vote($id, $undo ? -1 : 1) : ADORIO_REFUSED;
 }
 
 // A visitor's own click always comes from the page beside the endpoint; browsers that do not
@@ -113,12 +158,126 @@ function adorio_same_origin()
     return $site === 'same-origin' || $site === 'none';
 }
 
-// Without an active session nothing would stop a visitor from voting again and again.
+// Without an active session nothing would stop a visitor from voting again and again. Only ids
+// the server gave out are taken, so that nobody can hand a visitor a session chosen beforehand.
 function adorio_start_session()
 {
+    $name = session_name();
+    if (isset($_COOKIE[$name]) && (!is_string($_COOKIE[$name]) || !preg_match(ADORIO_SESSION_ID, $_COOKIE[$name]))) {
+        return false;
+    }
+    ini_set('session.use_strict_mode', '1');
     ini_set('session.cookie_httponly', '1');
     ini_set('session.cookie_samesite', 'Lax');
+    if (adorio_over_https()) {
+        ini_set('session.cookie_secure', '1');
+    }
+    if (session_module_name() === 'files') {
+        adorio_file_sessions();
+    }
     return session_start() && session_status() === PHP_SESSION_ACTIVE;
+}
+
+// PHP's own file sessions wait for a session's lock as long as its holder keeps it (another page
+// of the site may hold it for minutes): the same files in the same folder, locked with a deadline.
+// A folder given in PHP's "depth;folder" form is left to PHP.
+function adorio_file_sessions()
+{
+    $folder = ini_get('session.save_path');
+    $folder = $folder === '' ? sys_get_temp_dir() : $folder;
+    if (strpos($folder, ';') !== false) {
+        return;
+    }
+    $held = null;
+    $path = function ($id) use ($folder) {
+        return $folder . '/' . ADORIO_SESSION_FILE_PREFIX . $id;
+    };
+    session_set_save_handler(
+        function () {
+            return true;
+        },
+        function () use (&$held) {
+            if ($held !== null) {
+                fclose($held);
+                $held = null;
+            }
+            return true;
+        },
+        // A session that stays locked past the deadline reads as empty and is never written.
+        function ($id) use (&$held, $path) {
+            $file = adorio_open_session($path($id));
+            if ($file === false || !adorio_wait_for_lock($file)) {
+                adorio_session_busy(true);
+                return '';
+            }
+            $held = $file;
+            $data = stream_get_contents($file);
+            return $data === false ? '' : $data;
+        },
+        function ($id, $data) use (&$held) {
+            return $held === null
+                || (ftruncate($held, 0) && rewind($held) && fwrite($held, $data) === strlen($data) && fflush($held));
+        },
+        function ($id) use ($path) {
+            return !is_file($path($id)) || @unlink($path($id));
+        },
+        function ($lifetime) use ($folder) {
+            return adorio_remove_old_sessions($folder, $lifetime);
+        },
+        'adorio_new_session_id',
+        function ($id) use ($path) {
+            return is_file($path($id)) && !is_link($path($id));
+        },
+        function ($id, $data) use ($path) {
+            return @touch($path($id));
+        }
+    );
+}
+
+// As PHP's own ids: 128 random bits in hexadecimal.
+function adorio_new_session_id()
+{
+    return bin2hex(random_bytes(ADORIO_SESSION_RANDOM_BYTES));
+}
+
+// Only the visitor may read a session file; a planted link is never opened.
+function adorio_open_session($path)
+{
+    if (is_link($path)) {
+        return false;
+    }
+    $mask = umask(077);
+    $file = @fopen($path, 'c+');
+    umask($mask);
+    return $file;
+}
+
+// The number of session files unchanged for longer than the lifetime, which are removed.
+function adorio_remove_old_sessions($folder, $lifetime)
+{
+    $removed = 0;
+    $names = @scandir($folder);
+    foreach ($names === false ? array() : $names as $name) {
+        $path = $folder . '/' . $name;
+        if (strncmp($name, ADORIO_SESSION_FILE_PREFIX, strlen(ADORIO_SESSION_FILE_PREFIX)) === 0
+            && @filemtime($path) < time() - $lifetime && @unlink($path)) {
+            ++$removed;
+        }
+    }
+    return $removed;
+}
+
+// Whether the visitor's session stayed locked past the deadline; $busy: it did.
+function adorio_session_busy($busy = false)
+{
+    static $seen = false;
+    $seen = $seen || $busy;
+    return $seen;
+}
+
+function adorio_over_https()
+{
+    return isset($_SERVER['HTTPS']) && $_SERVER['HTTPS'] !== '' && strtolower($_SERVER['HTTPS']) !== 'off';
 }
 
 // The trimmed id, or null when the request carries none that a record and the session can hold.
@@ -137,14 +296,35 @@ function adorio_posted_id()
 // Records the vote in the session first; it stays recorded whatever happens to the file.
 function adorio_session_allows($id, $undo)
 {
-    $tested = $id . ($undo ? 'liked' : 'unliked');
-    $other = $id . ($undo ? 'unliked' : 'liked');
-    if (isset($_SESSION[$tested])) {
+    $vote = adorio_vote_word($undo);
+    if (adorio_session_vote($id) === $vote) {
         return false;
     }
-    unset($_SESSION[$other]);
-    $_SESSION[$tested] = 'true';
+    if (!isset($_SESSION[ADORIO_SESSION_VOTES]) || !is_array($_SESSION[ADORIO_SESSION_VOTES])) {
+        $_SESSION[ADORIO_SESSION_VOTES] = array();
+    }
+    $_SESSION[ADORIO_SESSION_VOTES][$id] = $vote;
     return true;
+}
+
+function adorio_vote_word($undo)
+{
+    return $undo ? 'liked' : 'unliked';
+}
+
+// The id's last accepted vote, or ''. Sessions saved before votes were kept apart hold a key of
+// the id followed by the word, still honoured until the id is voted on again.
+function adorio_session_vote($id)
+{
+    if (isset($_SESSION[ADORIO_SESSION_VOTES][$id]) && is_array($_SESSION[ADORIO_SESSION_VOTES])) {
+        return $_SESSION[ADORIO_SESSION_VOTES][$id];
+    }
+    foreach (array('unliked', 'liked') as $word) {
+        if (isset($_SESSION[$id . $word])) {
+            return $word;
+        }
+    }
+    return '';
 }
 
 // A lock that cannot be opened leaves the write paths to report their failure; one that stays
@@ -420,21 +600,47 @@ function adorio_redis_key($name)
     return 'adorio:' . $name;
 }
 
-function adorio_redis_connect($config)
+// $persistent: kept open by the worker between requests, as connecting costs more than a vote.
+function adorio_redis_connect($config, $persistent = true, $replySeconds = ADORIO_REDIS_REPLY_SECONDS)
 {
     if (!class_exists('Redis')) {
         throw new Exception('phpredis is not installed');
     }
     $redis = new Redis();
-    // Kept open by the worker between requests: connecting costs more than a vote.
-    if (!$redis->pconnect(adorio_redis_host($config), adorio_redis_port($config), ADORIO_REDIS_TIMEOUT_SECONDS)) {
-        throw new RedisException('no connection');
+    $host = adorio_redis_host($config);
+    $tls = !empty($config['tls']);
+    $address = $tls ? 'tls://' . (strpos($host, ':') === false ? $host : '[' . $host . ']') : $host;
+    $context = $tls ? array('stream' => array('verify_peer' => true, 'verify_peer_name' => true)) : array();
+    $port = adorio_redis_port($config);
+    // A kept connection stays signed in: one kept for other credentials must never serve these.
+    $credentials = adorio_redis_credentials($config);
+    $kept = 'adorio-' . hash('sha256', serialize($credentials));
+    // A failed TLS handshake is also told as warnings: its reason goes into the exception instead.
+    error_clear_last();
+    $connected = $persistent
+        ? @$redis->pconnect($address, $port, ADORIO_REDIS_TIMEOUT_SECONDS, $kept, 0, $replySeconds, $context)
+        : @$redis->connect($address, $port, ADORIO_REDIS_TIMEOUT_SECONDS, null, 0, $replySeconds, $context);
+    if (!$connected) {
+        $warning = error_get_last();
+        throw new RedisException('no connection to ' . $host . ':' . $port . ($warning === null ? '' : ': ' . $warning['message']));
     }
-    $redis->setOption(Redis::OPT_READ_TIMEOUT, ADORIO_REDIS_TIMEOUT_SECONDS);
+    if ($credentials !== null && !$redis->auth($credentials)) {
+        throw new RedisException('the store refused the user or password');
+    }
     if (!$redis->select(adorio_redis_database($config))) {
         throw new RedisException('no such database');
     }
     return $redis;
+}
+
+// The password, or the user and the password; null when the store asks for none.
+function adorio_redis_credentials($config)
+{
+    if (!isset($config['password'])) {
+        return null;
+    }
+    $password = (string) $config['password'];
+    return isset($config['user']) ? array((string) $config['user'], $password) : $password;
 }
 
 function adorio_redis_host($config)
@@ -452,39 +658,100 @@ function adorio_redis_database($config)
     return isset($config['database']) ? (int) $config['database'] : 0;
 }
 
-// The visitors' sessions on the same store, so that every web server of the site knows them;
-// locked, so that two votes of one visitor at once are still taken in turn.
-function adorio_redis_sessions($config)
+// The visitors' sessions on the same store, so that every web server of the site knows them. The
+// votes are not in the session data but beside it, in a hash that each vote's script checks and
+// changes with the count: nothing to lock, and a vote is taken whole or not at all. The data keeps
+// what the site's own scripts, and sessions saved before, put there.
+function adorio_redis_sessions($redis)
 {
-    $query = http_build_query(array(
-        'database' => adorio_redis_database($config),
-        'timeout' => ADORIO_REDIS_TIMEOUT_SECONDS,
-        'read_timeout' => ADORIO_REDIS_TIMEOUT_SECONDS,
-        'prefix' => adorio_redis_key('session:'),
-        'persistent' => 1,
-    ));
-    ini_set('session.save_handler', 'redis');
-    $host = adorio_redis_host($config);
-    $address = strpos($host, ':') === false ? $host : '[' . $host . ']';
-    ini_set('session.save_path', 'tcp://' . $address . ':' . adorio_redis_port($config) . '?' . $query);
-    ini_set('redis.session.locking_enabled', '1');
-    ini_set('redis.session.lock_retries', '1000');
-    ini_set('redis.session.lock_wait_time', '2000');
-    ini_set('redis.session.lock_expire', (string) ADORIO_REDIS_SESSION_LOCK_SECONDS);
+    $lifetime = adorio_session_lifetime();
+    $quietly = function ($step, $otherwise) use ($redis) {
+        try {
+            return $step();
+        } catch (Exception $lost) {
+            adorio_redis_drop($redis, $lost);
+            return $otherwise;
+        }
+    };
+    session_set_save_handler(
+        function () {
+            return true;
+        },
+        function () {
+            return true;
+        },
+        function ($id) use ($redis, $quietly) {
+            return $quietly(function () use ($redis, $id) {
+                $data = $redis->get(adorio_redis_session_key($id));
+                return is_string($data) ? $data : '';
+            }, '');
+        },
+        // A lost write loses no vote: the vote's own script keeps it, and keeps the session known.
+        function ($id, $data) use ($redis, $quietly, $lifetime) {
+            $quietly(function () use ($redis, $id, $data, $lifetime) {
+                $redis->setEx(adorio_redis_session_key($id), $lifetime, $data);
+                $redis->expire(adorio_redis_votes_key($id), $lifetime);
+            }, false);
+            return true;
+        },
+        function ($id) use ($redis, $quietly) {
+            $quietly(function () use ($redis, $id) {
+                $redis->del(adorio_redis_session_key($id), adorio_redis_votes_key($id));
+            }, false);
+            return true;
+        },
+        // Every key of a session expires by itself.
+        function () {
+            return 0;
+        },
+        'adorio_new_session_id',
+        function ($id) use ($redis, $quietly) {
+            return $quietly(function () use ($redis, $id) {
+                return $redis->exists(adorio_redis_session_key($id), adorio_redis_votes_key($id)) > 0;
+            }, false);
+        },
+        function ($id, $data) use ($redis, $quietly, $lifetime) {
+            $quietly(function () use ($redis, $id, $lifetime) {
+                $redis->expire(adorio_redis_session_key($id), $lifetime);
+                $redis->expire(adorio_redis_votes_key($id), $lifetime);
+            }, false);
+            return true;
+        }
+    );
 }
 
-// One like or undo as one step on the server, with the count file's rules: a new id joins the end
-// with 1, an undo of an id without a count takes nothing back, a count is a step of one on its
-// decimal text, of any length.
+function adorio_redis_session_key($id)
+{
+    return adorio_redis_key('session:' . $id);
+}
+
+function adorio_redis_votes_key($id)
+{
+    return adorio_redis_key('votes:' . $id);
+}
+
+// One like or undo as one step on the server: the session's check and record of the vote, and the
+// count with the count file's rules (a new id joins the end with 1, an undo of an id without a
+// count takes nothing back, a count is a step of one on its decimal text, of any length). Replies
+// the count, or 0 when the session refuses. The session's hash also keeps this request's
+// token and reply, so that a reply lost on the way can be looked up.
 function adorio_redis_vote_script()
 {
     return <<<'LUA'
+local vote = ARGV[2] == '-1' and 'liked' or 'unliked'
+local last = redis.call('HGET', KEYS[3], ARGV[1]) or ARGV[3]
+if last == vote then return 0 end
+local function answer(reply)
+  redis.call('HSET', KEYS[3], ARGV[1], vote, '', ARGV[5] .. ':' .. reply)
+  redis.call('EXPIRE', KEYS[3], ARGV[4])
+  return reply
+end
 local count = redis.call('HGET', KEYS[1], ARGV[1])
 if not count then
-  if ARGV[2] == '-1' then return '0' end
+  if ARGV[2] == '-1' then return answer('0') end
   redis.call('HSET', KEYS[1], ARGV[1], '1')
   redis.call('RPUSH', KEYS[2], ARGV[1])
-  return '1'
+  return answer('1')
 end
 local function raised(digits)
   local kept = #digits
@@ -512,19 +779,49 @@ else
   new = (negative and smaller ~= '0') and ('-' .. smaller) or smaller
 end
 redis.call('HSET', KEYS[1], ARGV[1], new)
-return new
+return answer(new)
 LUA;
 }
 
-function adorio_redis_vote($redis, $id, $step)
+// A vote whose reply is lost on the way may have been counted: a new connection asks the
+// session's hash whether this request's token is the last one it holds.
+function adorio_redis_vote($redis, $id, $undo)
 {
+    $session = session_id();
+    $keys = array(adorio_redis_key('counts'), adorio_redis_key('order'), adorio_redis_votes_key($session));
+    $token = bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES));
+    $lifetime = (string) adorio_session_lifetime();
+    $arguments = array($id, $undo ? '-1' : '1', adorio_session_vote($id), $lifetime, $token);
     try {
-        $keys = array(adorio_redis_key('counts'), adorio_redis_key('order'));
-        $count = $redis->eval(adorio_redis_vote_script(), array_merge($keys, array($id, (string) $step)), count($keys));
-        return is_string($count) ? $count : ADORIO_NOT_UPDATED;
+        $reply = $redis->eval(adorio_redis_vote_script(), array_merge($keys, $arguments), count($keys));
     } catch (Exception $lost) {
+        adorio_redis_drop($redis, $lost);
+        $reply = adorio_redis_lost_reply($keys[2], $token);
+    }
+    if ($reply === 0) {
+        return ADORIO_REFUSED;
+    }
+    if (!is_string($reply)) {
+        error_log('adorio: the shared store did not count the vote: ' . $redis->getLastError());
         return ADORIO_NOT_UPDATED;
     }
+    return $reply;
+}
+
+// The reply of the vote with this token, when it was counted; null when it was not, or when the
+// store cannot say.
+function adorio_redis_lost_reply($votes, $token)
+{
+    try {
+        $redis = adorio_redis_connect(adorio_config(), false, ADORIO_REDIS_TIMEOUT_SECONDS);
+        $last = $redis->hGet($votes, '');
+        $redis->close();
+    } catch (Exception $lost) {
+        adorio_log_store_failure($lost);
+        return null;
+    }
+    $prefix = $token . ':';
+    return is_string($last) && strncmp($last, $prefix, strlen($prefix)) === 0 ? substr($last, strlen($prefix)) : null;
 }
 
 // The counts as the count file would hold them, read a batch of ids at a time: the list of all

@@ -116,7 +116,9 @@ void SetUpPublish(CLI::App& command, Arguments& a) {
   command.add_option("OUTDIR", a.publish.folder, "the publish folder; made when missing")->required();
   command.add_option_function<std::string>(
       "--store", [&a](const std::string& address) { a.publish.store = StoreAddress(address); },
-      "counts and sessions on Redis, for a site on several web servers")->type_name("redis://HOST:PORT[/DB]");
+      "counts and sessions on Redis, for a site on several web servers")
+      ->type_name("redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]");
+  command.add_flag("--csp", a.publish.csp, "no inline script, for a Content-Security-Policy of script-src 'self'");
   command.add_option("--folders", a.publish.sub_folders, "the publish sub-folder table: files ending .EXT go into FOLDER")
       ->type_name("EXT|FOLDER")->check(SubFolderEntry());
 }

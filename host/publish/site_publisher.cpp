@@ -5,9 +5,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "host/publish/page_head.h"
 #include "host/system/safe_files.h"
 #include "output/publish_sub_folder.h"
 #include "output/runtime_files.h"
+#include "output/style_sheet.h"
 #include "platform/files.h"
 #include "resources/resources.h"
 
@@ -15,7 +17,8 @@ namespace host {
 namespace {
 
 struct PageParts {
-  std::string head;
+  explicit PageParts(bool csp) : head(csp) {}
+  PageHead head;
   std::string style;
   std::string body;
   platform::CStringArray fonts;
@@ -41,7 +44,7 @@ void Collect(const HostSession& session, const Project& project, const PublishOp
   platform::CStringArray table = SubFolderTable(options.sub_folders);
   for (const PlacedButton& button : project.buttons) {
     auto object = session.Open(button, table);
-    parts.head += WithElementId(object->GetHeaderHtml(), button.element_id);
+    parts.head.Add(WithElementId(object->GetHeaderHtml(), button.element_id), button.element_id, ReadRecord(button));
     parts.style += WithElementId(object->GetCSS(), button.element_id);
     parts.body += PlacedMarkup(button, WithElementId(object->GetHtml(u""), button.element_id));
     object->IncludeFonts(parts.fonts);
@@ -104,8 +107,8 @@ void CheckRuntimeFiles(const PublishOptions& options) {
 std::string FontFaces(const platform::CStringArray& fonts) {
   std::string css;
   for (const platform::Text& font : fonts) {
-    std::string name = platform::ToUtf8(font);
-    css += "@font-face { font-family: \"" + name + "\"; src: local(\"" + name + "\"); }\r\n";
+    std::string name = platform::ToUtf8(output::CssString(font));
+    css += "@font-face { font-family: " + name + "; src: local(" + name + "); }\r\n";
   }
   return css;
 }
@@ -137,13 +140,18 @@ std::string EscapedText(const std::string& text) {
   return out;
 }
 
+// Read by the client script instead of the count file, which only the endpoint can build from the
+// store: no rewrite rule of the web server is needed.
+constexpr const char* kStoreCounts = "<meta name=\"adorio-counts\" content=\"adorio_update.php?counts\">\r\n";
+
 // Every button's markup stays in its box at its rectangle, measured from the top left of the page.
-std::string Page(const PageParts& parts, const std::string& title) {
-  const std::string heading = EscapedText(title);
+std::string Page(const PageParts& parts, const PublishOptions& options) {
+  const std::string heading = EscapedText(options.title);
   return "<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n<title>" + heading +
          "</title>\r\n<link rel=\"icon\" href=\"" + kIcon + "\">\r\n<link rel=\"stylesheet\" href=\"fonts.css\">\r\n"
-         "<style>\r\n" + kPageStyle + parts.style + "</style>\r\n" + parts.head +
+         "<style>\r\n" + kPageStyle + parts.style + "</style>\r\n" + (options.store ? kStoreCounts : "") +
+         parts.head.Text() +
          "</head>\r\n<body>\r\n<main style=\"position:relative\">\r\n<h1>" + heading + "</h1>\r\n" + parts.body +
          "</main>\r\n</body>\r\n</html>\r\n";
 }
@@ -169,10 +177,11 @@ void PublishProject(const HostSession& session, const Project& project, const Pu
   if (!std::filesystem::is_directory(folder)) {
     throw std::runtime_error("cannot create the publish folder " + options.folder);
   }
-  PageParts parts;
+  PageParts parts(options.csp);
   Collect(session, project, options, parts);
   if (!project.buttons.empty()) CheckRuntimeFiles(options);
-  WriteText(folder / "index.html", Page(parts, options.title));
+  WriteText(folder / "index.html", Page(parts, options));
+  if (options.csp) WriteText(folder / parts.head.ScriptFolder() / kStartScriptName, kStartScript);
   WriteText(folder / "fonts.css", FontFaces(parts.fonts));
   if (options.store) {
     for (const auto& [name, text] : StoreConfigFiles(*options.store)) WriteText(folder / name, text);

@@ -16,6 +16,7 @@ struct PublishOptions {
   std::vector<std::string> sub_folders;      // the publish sub-folder table, "ext|folder" entries
   std::string title = "Adorio";              // the page's title and heading
   std::optional<RedisStore> store;           // the shared store; none keeps the count file
+  bool csp = false;                          // no inline script: the buttons' options as data
 };
 
 // A project's name as a page title: its file name without the extension.

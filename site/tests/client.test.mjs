@@ -167,6 +167,22 @@ test('each button shows its own count from the count file', async () => {
   await view.close();
 });
 
+test('a button started after the count file was read still shows its count, from its first line', async () => {
+  const { path } = newSite('box1,3\r\nlate,7\r\nlate,9\r\n');
+  const view = await openPage(server.url + path);
+  const late = await view.page.evaluate(async () => {
+    const button = document.getElementById('box1').cloneNode(true);
+    button.id = 'late';
+    document.body.append(button);
+    adorio({ id: 'late', likesText: 'Likes', thankyouText: 'Thanks', votingText: 'Voting', unlikedText: 'Unliked' });
+    await adorio.counts;
+    return button.querySelector('.count').textContent;
+  });
+  assert.equal(late, '7');
+  assert.equal((await state(view.page, 'box1')).count, '3');
+  await view.close();
+});
+
 // The endpoint takes a lone CR as a line end, as some editors write them.
 test('each button shows its count from a count file whose lines end in a lone CR', async () => {
   const { path } = newSite('box10,12\rbox1,3\rquote,5\r');
@@ -319,6 +335,27 @@ for (const [what, script, label] of failingEndpoints) {
     await view.close();
   });
 }
+
+// Holds the vote far beyond the client's wait for a reply.
+const SILENT_ENDPOINT = '<?php sleep(30);';
+
+test('an endpoint that never answers shows AJAX failed after 10 s, and then the resting label', async () => {
+  const { folder, path } = newSite(null);
+  writeFileSync(join(folder, 'adorio_update.php'), SILENT_ENDPOINT);
+  const view = await openPage(server.url + path);
+  const { page } = view;
+  await page.click('#box1');
+  await page.clock.runFor(1000);
+  await waitFor(() => view.votes.length, 1, 'the vote is sent');
+  await page.clock.runFor(9999);
+  await sleep(200);
+  assert.deepEqual(await state(page, 'box1'), { label: VOTING, count: '0', busy: true, stored: null });
+  await page.clock.runFor(1);
+  await shows(page, 'box1', { label: 'AJAX failed', count: '0', busy: true, stored: null });
+  await page.clock.runFor(1000);
+  assert.deepEqual(await state(page, 'box1'), { label: LIKES, count: '0', busy: false, stored: null });
+  await view.close();
+});
 
 test('a server that is gone shows AJAX failed and then the resting label', async () => {
   const { path } = newSite(null);

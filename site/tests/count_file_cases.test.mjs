@@ -105,7 +105,7 @@ for (const { name, bytes, readings } of cases) {
       const page = await context.newPage();
       await page.goto(server.url + newPage(bytes, ids));
       // Runs after every button has shown what it read.
-      await page.evaluate(() => adorio.countLines.then(() => null));
+      await page.evaluate(() => adorio.counts.then(() => null));
       const shown = await page.evaluate((all) => all.map((id) => document.getElementById(id).querySelector('.count').textContent), ids);
       assert.deepEqual(shown, readings.map(([, count]) => count ?? '0'));
     } finally {

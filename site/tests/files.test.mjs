@@ -145,8 +145,11 @@ test('a count file too large for PHP\'s memory fails the vote, never the request
   }
 });
 
+// The endpoint's write reports the full disk as a notice of fwrite, besides its own reply.
+const FULL_DISK_NOTICE = /PHP Notice: +fwrite\(\): Write of [0-9]+ bytes failed with errno=27 File too large/;
+
 test('a write that fails half way keeps the old file and leaves no new one', async () => {
-  const limited = await startPhp(root, { fileSizeLimit: 64 * 1024 });
+  const limited = await startPhp(root, { fileSizeLimit: 64 * 1024, knownProblem: FULL_DISK_NOTICE });
   try {
     const bytes = 'box1,4\r\n' + 'x'.repeat(1000).concat(',1\r\n').repeat(100);
     const { folder, endpoint } = newSite(bytes);

@@ -2,13 +2,17 @@
 // counting on one redis-server, with the sessions there too.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
 import { connect, createServer } from 'node:net';
+import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { makeSiteRoot, readCountFile } from './support/site_root.mjs';
 import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
 import { redisCommands, startRedis, writeStoreConfig } from './support/redis_server.mjs';
 import { startPhp } from './support/php_server.mjs';
 import { Visitor } from './support/visitor.mjs';
+import { endpointLog } from './support/php_log.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
 import { builtClientScript } from './support/scripts.mjs';
 import { publishPage } from './support/page.mjs';
@@ -147,8 +151,9 @@ test('a store that cannot be reached fails the vote, and the count read, without
 
 // Passes connections on to the store. delay(number), asked of the n-th connection when it opens
 // and before each chunk it sends: null drops it, else the milliseconds that chunk waits, as for
-// a store far away or busy. forwarded[number]: the chunks passed on so far.
-function storeProxy(delay) {
+// a store far away or busy. replyDelay(number, sent): the milliseconds the store's reply waits,
+// given the last chunk sent. forwarded[number]: the chunks passed on so far.
+function storeProxy(delay, replyDelay = () => 0) {
   let connections = 0;
   const forwarded = [];
   const sockets = [];
@@ -163,15 +168,24 @@ function storeProxy(delay) {
     forwarded[number] = 0;
     const store = connect(redis.port, '127.0.0.1');
     sockets.push(store);
+    let sent = '';
     socket.on('data', (chunk) => {
       socket.pause();
       setTimeout(() => {
+        sent = chunk.toString('latin1');
         store.write(chunk);
         forwarded[number] += 1;
         socket.resume();
       }, delay(number));
     });
-    store.pipe(socket);
+    store.on('data', (chunk) => {
+      const wait = replyDelay(number, sent);
+      store.pause();
+      setTimeout(() => {
+        socket.write(chunk);
+        store.resume();
+      }, wait);
+    });
     store.on('error', () => socket.destroy());
     socket.on('error', () => store.destroy());
   });
@@ -185,17 +199,21 @@ function storeProxy(delay) {
   })));
 }
 
-// As a store that refuses more clients: the vote connects, the session that follows cannot.
+// As a store that refuses more clients: the vote, its session and the check of the session all
+// go over the one connection the worker keeps.
 const oneClientStore = () => storeProxy((number) => (number > 1 ? null : 0));
 
-test('a store that takes the vote but not the session fails the vote', async () => {
+test('a store that takes one client serves the vote and the session that refuses it again', async () => {
   const store = await oneClientStore();
+  const php = await startPhp(root, { workers: 1 });
   try {
     const { endpoint } = storeSite('box1,4\r\n', store.port);
-    const visitor = new Visitor(servers.pools[0].url);
-    assert.equal(await post(visitor, endpoint, 'id=box1'), NOT_UPDATED);
+    const visitor = new Visitor(php.url);
+    assert.equal(await post(visitor, endpoint, 'id=box1'), '5');
+    assert.equal(await post(visitor, endpoint, 'id=box1'), REFUSED);
   } finally {
     store.close();
+    await php.stop();
   }
 });
 
@@ -234,30 +252,133 @@ test('an import that outlived its lock leaves the counts to the import that took
   }
 });
 
-// A worker killed while it holds a visitor's session must not lock that visitor out for good,
-// whatever max_execution_time says. The store is slowed down so that the lock can be seen while
-// the vote holds it.
-test('the session lock that a vote holds expires by itself', async () => {
-  const php = await startPhp(root, { ini: { max_execution_time: 0 } });
-  const slow = { on: false };
-  const store = await storeProxy(() => (slow.on ? 100 : 0));
+// One visitor's likes of one id at once, on both web servers: the session's check and the count
+// are one step on the store, so exactly one is taken, with no lock to wait for or to lose.
+test('parallel likes of one visitor count once', async () => {
+  const { endpoint, counts } = storeSite('box1,4\r\n');
+  const visitor = new Visitor(servers.pools[0].url);
+  assert.equal(await post(visitor, endpoint, 'id=box2'), '1');
+  const cookie = visitor.cookies.get('PHPSESSID');
+  const replies = await Promise.all(Array.from({ length: 16 }, (_, index) => {
+    const same = new Visitor(servers.pools[index % 2].url);
+    same.cookies.set('PHPSESSID', cookie);
+    return post(same, endpoint, 'id=box1');
+  }));
+  assert.deepEqual(replies.sort(), ['5', ...Array(15).fill(REFUSED)]);
+  assert.equal(await countsText(servers.url, counts), 'box1,5\r\nbox2,1\r\n');
+});
+
+// Sessions of the store before votes were kept in a hash of their own: PHP's session data.
+test('a session saved with the votes as keys of its data still refuses what it holds', async () => {
+  const { endpoint } = storeSite('box1,4\r\nbox2,4\r\n');
+  const id = 'a'.repeat(32);
+  assert.deepEqual(await redisCommands(redis.port, [['SELECT', databases],
+    ['SET', `adorio:session:${id}`, '"box1unliked|s:4:\\"true\\";box2liked|s:4:\\"true\\";"']]), ['+OK', '+OK']);
+  const visitor = new Visitor(servers.url);
+  visitor.cookies.set('PHPSESSID', id);
+  assert.equal(await post(visitor, endpoint, 'id=box1'), REFUSED);
+  assert.equal(await post(visitor, endpoint, 'id=box2&undo=1'), REFUSED);
+  assert.equal(await post(visitor, endpoint, 'id=box1&undo=1'), '3');
+  assert.equal(await post(visitor, endpoint, 'id=box1'), '4');
+  assert.equal(visitor.cookies.get('PHPSESSID'), id, 'the session is the one saved');
+});
+
+// The reply to the vote's script is held up past the endpoint's wait for it: the vote was
+// counted, and a new connection finds out.
+test('a vote whose reply comes too late is answered with its count, and the next vote is taken', async () => {
+  const LATE_MS = 1500;
+  const store = await storeProxy(() => 0, (number, sent) => (number === 1 && sent.includes('EVAL') && sent.includes('liked') ? LATE_MS : 0));
+  // One worker, so that the next vote goes over the connection the late reply arrives on.
+  const php = await startPhp(root, { workers: 1 });
   try {
-    const { endpoint } = storeSite('box1,4\r\n', store.port);
+    const { endpoint, counts } = storeSite('box1,4\r\n', store.port);
     const visitor = new Visitor(php.url);
     assert.equal(await post(visitor, endpoint, 'id=box1'), '5');
-    slow.on = true;
-    const vote = post(visitor, endpoint, 'id=box1&undo=1');
-    const lock = `adorio:session:${visitor.cookies.get('PHPSESSID')}_LOCK`;
-    let expiry = ':-2';
-    for (let step = 0; step < 200 && expiry === ':-2'; step += 1) {
-      [, expiry] = await redisCommands(redis.port, [['SELECT', databases], ['PTTL', lock]]);
-      await sleep(10);
-    }
-    assert.match(expiry, /^:[1-9][0-9]*$/, 'the lock ends within milliseconds');
-    assert.equal(await vote, '4');
+    await sleep(LATE_MS);
+    assert.equal(await post(visitor, endpoint, 'id=box1&undo=1'), '4');
+    assert.equal(await post(visitor, endpoint, 'id=box2'), '1');
+    assert.equal(await countsText(servers.url, counts), 'box1,4\r\nbox2,1\r\n');
+    assert.ok(endpointLog(php.errorLog).some((line) => /the shared store failed: .*(read|timed out)/i.test(line)), 'the lost reply is logged');
   } finally {
     store.close();
     await php.stop();
+  }
+});
+
+// [what, the credentials the store is given, those in the configuration, the reply to a like]
+const guardedStores = [
+  ['the password', [], ", 'password' => 'se\\'cr\\\\et'", '5'],
+  ['an ACL user', [['ACL', 'SETUSER', 'voter', 'on', '>v0ter', '~adorio:*', '+@all']], ", 'user' => 'voter', 'password' => 'v0ter'", '5'],
+  ['a wrong password', [], ", 'password' => 'guess'", NOT_UPDATED],
+  ['no password', [], '', NOT_UPDATED],
+];
+
+test('a store that asks for a password or an ACL user counts and keeps the sessions', async () => {
+  const PASSWORD = "se'cr\\et";
+  const guarded = await startRedis(root.serverFolder('guarded'), { settings: ['--requirepass', PASSWORD] });
+  try {
+    for (const [what, commands, credentials, reply] of guardedStores) {
+      await redisCommands(guarded.port, [['AUTH', `"se'cr\\\\et"`], ...commands]);
+      databases += 1;
+      const { folder, endpoint, name } = newSite('box1,4\r\n');
+      writeStoreConfig(folder, guarded.port, databases, credentials);
+      const visitor = new Visitor(servers.url);
+      assert.equal(await post(visitor, endpoint, 'id=box1'), reply, what);
+      if (reply === NOT_UPDATED) {
+        continue;
+      }
+      assert.equal(await post(visitor, endpoint, 'id=box1'), REFUSED, what);
+      assert.equal(await countsText(servers.url, `${endpoint}?counts`), 'box1,5\r\n', what);
+      const config = await fetch(`${servers.url}/${name}/adorio_config.php`);
+      assert.equal(await config.text(), '', `${what}: the configuration is not served`);
+    }
+    assert.ok(endpointLog(servers.errorLog).some((line) => /WRONGPASS|NOAUTH/.test(line)), 'the refusal is logged');
+  } finally {
+    await guarded.stop();
+  }
+});
+
+// A certificate authority of the test's own and a certificate for 127.0.0.1 that it signed.
+function testCertificates(folder) {
+  const openssl = (...args) => execFileSync('openssl', args, { cwd: folder, stdio: 'ignore' });
+  openssl('req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', 'ca.key', '-out', 'ca.crt', '-days', '1', '-subj', '/CN=Adorio test authority');
+  openssl('req', '-newkey', 'rsa:2048', '-nodes', '-keyout', 'server.key', '-out', 'server.csr', '-subj', '/CN=127.0.0.1');
+  writeFileSync(join(folder, 'names.cnf'), 'subjectAltName=IP:127.0.0.1\n');
+  openssl('x509', '-req', '-in', 'server.csr', '-CA', 'ca.crt', '-CAkey', 'ca.key', '-CAcreateserial', '-out', 'server.crt', '-days', '1', '-extfile', 'names.cnf');
+  return { authority: join(folder, 'ca.crt'), certificate: join(folder, 'server.crt'), key: join(folder, 'server.key') };
+}
+
+// [what, whether PHP trusts the test's authority, the reply to a like]
+const tlsClients = [
+  ['a server whose certificate PHP can check', true, '5'],
+  ['a server whose certificate PHP cannot check', false, NOT_UPDATED],
+];
+
+test('a store reached over TLS counts, and only with a certificate that checks out', async () => {
+  const folder = root.serverFolder('tls');
+  const files = testCertificates(folder);
+  const tlsPort = await freePort();
+  const secured = await startRedis(folder, {
+    settings: ['--tls-port', String(tlsPort), '--tls-cert-file', files.certificate, '--tls-key-file', files.key,
+      '--tls-ca-cert-file', files.authority, '--tls-auth-clients', 'no'],
+  });
+  try {
+    for (const [what, trusted, reply] of tlsClients) {
+      const php = await startPhp(root, { ini: trusted ? { 'openssl.cafile': files.authority } : {} });
+      try {
+        databases += 1;
+        const { folder: site, endpoint } = newSite('box1,4\r\n');
+        writeStoreConfig(site, tlsPort, databases, ", 'tls' => true");
+        assert.equal(await post(new Visitor(php.url), endpoint, 'id=box1'), reply, what);
+        if (!trusted) {
+          assert.ok(endpointLog(php.errorLog).some((line) => /certificate|crypto|SSL/i.test(line)), endpointLog(php.errorLog).join('\n'));
+        }
+      } finally {
+        await php.stop();
+      }
+    }
+  } finally {
+    await secured.stop();
   }
 });
 
@@ -272,6 +393,7 @@ test('200 visitors on 10,000 ids while a web server and the store go down and co
   const DOWN_MS = 300;
   const answered = new Map();
   const unanswered = new Map();
+  const remembered = [];
   const add = (map, id) => map.set(id, (map.get(id) ?? 0) + 1);
   const back = { value: false };
   const voting = Promise.all(Array.from({ length: VISITORS }, async () => {
@@ -283,7 +405,11 @@ test('200 visitors on 10,000 ids while a web server and the store go down and co
       }
       for (const id of ids) {
         const answer = await visitor.post(endpoint, `id=${id}`).catch(() => ({ status: 0, body: '' }));
-        add(answer.status === 200 && /^[0-9]+$/.test(answer.body) ? answered : unanswered, id);
+        const counted = answer.status === 200 && /^[0-9]+$/.test(answer.body);
+        add(counted ? answered : unanswered, id);
+        if (counted) {
+          remembered.push([visitor, id]);
+        }
       }
     }
   }));
@@ -306,6 +432,11 @@ test('200 visitors on 10,000 ids while a web server and the store go down and co
   }
   for (const [id, count] of stored) {
     assert.ok(count <= (answered.get(id) ?? 0) + (unanswered.get(id) ?? 0), `${id}: ${count} stored`);
+  }
+  // Every answered like is in its visitor's session too: a second one is refused.
+  const again = remembered.filter((_, index) => index % Math.ceil(remembered.length / 100) === 0);
+  for (const [visitor, id] of again) {
+    assert.equal((await visitor.post(endpoint, `id=${id}`)).body, REFUSED, id);
   }
 });
 

@@ -163,10 +163,82 @@ TEST_F(Publishing, StoreIsNamedBesideTheEndpointAndTheCountFileServedFromIt) {
             "return array('store' => 'redis', 'host' => '10.1.2.3', 'port' => 6380, 'database' => 2);\n");
   EXPECT_EQ(Slurp(site_ / ".htaccess"),
             "# Written by adorio-host publish --store: the count file is read from the shared store.\n"
+            "<IfModule mod_rewrite.c>\n"
             "RewriteEngine On\n"
-            "RewriteRule ^adorio_db\\.txt$ adorio_update.php?counts [L]\n");
+            "RewriteRule ^adorio_db\\.txt$ adorio_update.php?counts [L]\n"
+            "</IfModule>\n");
   EXPECT_EQ(Slurp(site_ / "adorio_update.php"), Slurp(ADORIO_UPDATE_PHP));
   EXPECT_TRUE(fs::exists(site_ / "js" / "adorio.min.js"));
+  EXPECT_NE(Slurp(site_ / "index.html").find("</style>\r\n<meta name=\"adorio-counts\" content=\"adorio_update.php?counts\">\r\n"
+                                            "<script type=\"text/javascript\" src=\"js/adorio.min.js\"></script>\r\n"),
+            std::string::npos);
+}
+
+TEST_F(Publishing, WithoutStoreThePageReadsTheCountFile) {
+  ASSERT_EQ(Publish(site_.string()).status, 0);
+  EXPECT_EQ(Slurp(site_ / "index.html").find("adorio-counts"), std::string::npos);
+}
+
+// [address, the entries it adds to the configuration after the database]
+const std::vector<std::pair<std::string, std::string>> kGuardedStores = {
+    {"redis://:secret@10.1.2.3:6380/2", ", 'password' => 'secret'"},
+    {"redis://voter:v%40t%25r@10.1.2.3:6380/2", ", 'user' => 'voter', 'password' => 'v@t%r'"},
+    {"redis://:p@ss@10.1.2.3:6380/2", ", 'password' => 'p@ss'"},
+    {"redis://:it%27s%5Cme@10.1.2.3:6380/2", ", 'password' => 'it\\'s\\\\me'"},
+    {"redis://:a/b:c@10.1.2.3:6380/2", ", 'password' => 'a/b:c'"},
+    {"rediss://10.1.2.3:6380/2", ", 'tls' => true"},
+    {"rediss://u:pw@10.1.2.3:6380/2", ", 'user' => 'u', 'password' => 'pw', 'tls' => true"},
+};
+
+TEST_F(Publishing, StoreCredentialsAndTlsGoIntoTheConfigurationOnly) {
+  for (const auto& [address, entries] : kGuardedStores) {
+    Result published = Run("publish " + project_ + " '" + site_.string() + "' --store '" + address + "'");
+    ASSERT_EQ(published.status, 0) << address << ": " << published.err;
+    EXPECT_EQ(Slurp(site_ / "adorio_config.php"),
+              "<?php\n"
+              "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
+              "return array('store' => 'redis', 'host' => '10.1.2.3', 'port' => 6380, 'database' => 2" + entries + ");\n")
+        << address;
+    for (const char* file : {"index.html", ".htaccess"}) {
+      std::string text = Slurp(site_ / file);
+      EXPECT_EQ(text.find("secret"), std::string::npos) << file;
+      EXPECT_EQ(text.find("pw"), std::string::npos) << file;
+    }
+  }
+}
+
+TEST_F(Publishing, ThePageNamesTheClientScriptOnceForAllButtons) {
+  Run("add " + project_);
+  ASSERT_EQ(Publish(site_.string()).status, 0);
+  std::string page = Slurp(site_ / "index.html");
+  const std::string include = "<script type=\"text/javascript\" src=\"adorio.min.js\"></script>\r\n";
+  EXPECT_NE(page.find(include), std::string::npos);
+  EXPECT_EQ(page.find(include, page.find(include) + 1), std::string::npos);
+  // Each button still starts itself with the described inline block.
+  for (const char* id : {"Adorio1", "Adorio2", "Adorio3"}) {
+    EXPECT_NE(page.find("<script type=\"text/javascript\">\r\n"
+                        "document.addEventListener('DOMContentLoaded', function(event)\r\n{\r\n   var options = {\r\n"
+                        "      id: '" + std::string(id) + "',\r\n"),
+              std::string::npos)
+        << id;
+  }
+}
+
+TEST_F(Publishing, CspPutsTheOptionsIntoThePageAsDataAndStartsThemFromAFile) {
+  Run("set " + project_ + " Adorio1 \"ThankyouText=<b>\\\"Done\\\"</b> & more\"");
+  Result published = Run("publish " + project_ + " '" + site_.string() + "' --csp --folders 'js|scripts'");
+  ASSERT_EQ(published.status, 0) << published.err;
+  std::string page = Slurp(site_ / "index.html");
+  std::string head = page.substr(page.find("</style>\r\n") + 10, page.find("</head>") - page.find("</style>\r\n") - 10);
+  EXPECT_EQ(head,
+            "<script type=\"text/javascript\" src=\"scripts/adorio.min.js\"></script>\r\n"
+            "<script type=\"text/javascript\" src=\"scripts/adorio_start.js\"></script>\r\n"
+            "<script type=\"application/json\" class=\"adorio-options\">{\"id\":\"Adorio1\",\"likesText\":\"Likes\","
+            "\"thankyouText\":\"\\u003cb\\u003e\\u0022Done\\u0022\\u003c/b\\u003e \\u0026 more\",\"votingText\":\"Voting...\","
+            "\"unlikedText\":\"Unliked\"}</script>\r\n"
+            "<script type=\"application/json\" class=\"adorio-options\">{\"id\":\"Adorio2\",\"likesText\":\"Don't\","
+            "\"thankyouText\":\"Thank you!\",\"votingText\":\"Voting...\",\"unlikedText\":\"Unliked\"}</script>\r\n");
+  EXPECT_NE(Slurp(site_ / "scripts" / "adorio_start.js").find("adorio(JSON.parse(options.textContent));"), std::string::npos);
 }
 
 TEST_F(Publishing, StoreAddressesWithoutADatabaseOrInBrackets) {
@@ -187,7 +259,8 @@ TEST_F(Publishing, WithoutStoreNoStoreFilesAreWritten) {
 TEST_F(Publishing, UnusableStoreAddressesAreErrorsAndPublishNothing) {
   for (const std::string bad : {"redis://host", "http://host:6379", "redis://host:0", "redis://host:65536",
                                  "redis://host:6379/x", "redis://host:6379/-1", "'redis://ho'\\''st:1'", "redis://:6379",
-                                 "redis://", "redis://[::1:6379"}) {
+                                 "redis://", "redis://[::1:6379", "redis://secret@host:6379", "redis://:x%4@host:6379",
+                                 "redis://:x%zz@host:6379", "rediss://"}) {
     Result published = Run("publish " + project_ + " '" + site_.string() + "' --store " + bad);
     EXPECT_EQ(published.status, 2) << bad;
     EXPECT_EQ(published.err.rfind("adorio-host: ", 0), 0u) << bad << ": " << published.err;

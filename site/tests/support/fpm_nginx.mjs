@@ -6,13 +6,14 @@ import { createServer } from 'node:net';
 import { delimiter, join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { runsAsRoot } from './site_root.mjs';
+import { phpErrorLog, assertNoPhpProblems } from './php_log.mjs';
 
 const FPM_NAME = /^php-fpm[0-9.]*$/;
 const READY_TRIES = 300;
 const READY_STEP_MS = 100;
 const READY_SCRIPT = 'adorio-ready.php';
 
-function findFpm() {
+export function findFpm() {
   for (const folder of (process.env.PATH ?? '').split(delimiter).concat(['/usr/sbin'])) {
     let names = [];
     try {
@@ -122,7 +123,7 @@ function childrenOf(pid) {
   }).map(Number);
 }
 
-class Pool {
+export class Pool {
   constructor(fpm, folder, name, workers, ini) {
     this.fpm = fpm;
     this.config = join(folder, `${name}.conf`);
@@ -170,7 +171,8 @@ export async function startFpmNginx(root, { pools = 1, workers = 4, ini = {}, lo
   const folder = root.serverFolder(`servers${await freePort()}`);
   mkdirSync(join(folder, 'nginx'));
   const fpm = findFpm();
-  const settings = { 'session.save_path': root.sessions, display_errors: 1, error_reporting: -1, ...ini };
+  const log = phpErrorLog(folder, 'pools');
+  const settings = { 'session.save_path': root.sessions, display_errors: 1, ...log.ini, ...ini };
   const started = Array.from({ length: pools }, (_, index) => new Pool(fpm, folder, `pool${index + 1}`, workers, settings));
   for (const pool of started) {
     pool.port = await freePort();
@@ -184,6 +186,7 @@ export async function startFpmNginx(root, { pools = 1, workers = 4, ini = {}, lo
   const stop = async () => {
     await nginx.signal('SIGTERM');
     await Promise.all(started.map((pool) => pool.stop()));
+    assertNoPhpProblems(log.path);
   };
   writeFileSync(join(root.www, READY_SCRIPT), "<?php echo 'ready';");
   // Servers that never became ready are not left running.
@@ -193,6 +196,7 @@ export async function startFpmNginx(root, { pools = 1, workers = 4, ini = {}, lo
   });
   return {
     url,
+    errorLog: log.path,
     pools: started,
     async restart(pool) {
       pool.start();

@@ -1,6 +1,7 @@
 // PHP's built-in server on a free loopback port, with several workers so that requests overlap.
 import { spawn } from 'node:child_process';
 import { UNPRIVILEGED_ID, runsAsRoot } from './site_root.mjs';
+import { phpErrorLog, assertNoPhpProblems } from './php_log.mjs';
 
 const STARTED = /Development Server \(http:\/\/[0-9.]+:(\d+)\) started/;
 const START_TIMEOUT_MS = 10000;
@@ -19,11 +20,14 @@ function command(args, fileSizeLimit) {
   return [program, programArgs];
 }
 
-// Warnings are shown in the reply, so that any of them breaks an exact comparison of replies.
+// Warnings are shown in the reply, so that any of them breaks an exact comparison of replies, and
+// logged, so that stopping the server fails on any of them.
 // ini holds further settings; host is a loopback address other than 127.0.0.1 when a test needs
 // a second site.
-export async function startPhp(root, { router, workers = 4, ini = {}, host = '127.0.0.1', fileSizeLimit } = {}) {
-  const settings = { 'session.save_path': root.sessions, display_errors: 1, error_reporting: -1, ...ini };
+// knownProblem: a pattern of the one kind of log line the test expects.
+export async function startPhp(root, { router, workers = 4, ini = {}, host = '127.0.0.1', fileSizeLimit, knownProblem } = {}) {
+  const log = phpErrorLog(root.serverFolder('logs'), `php-${process.hrtime.bigint()}`);
+  const settings = { 'session.save_path': root.sessions, display_errors: 1, ...log.ini, ...ini };
   const args = [
     '-S', `${host}:0`, '-t', root.www,
     ...Object.entries(settings).flatMap(([name, value]) => ['-d', `${name}=${value}`]),
@@ -57,11 +61,13 @@ export async function startPhp(root, { router, workers = 4, ini = {}, host = '12
   const exited = new Promise((resolve) => child.once('exit', resolve));
   return {
     url: `http://${host}:${port}`,
+    errorLog: log.path,
     async stop() {
       if (child.exitCode === null && child.signalCode === null) {
         process.kill(-child.pid, 'SIGTERM');
       }
       await exited;
+      assertNoPhpProblems(log.path, knownProblem);
     },
   };
 }

@@ -34,16 +34,23 @@ export async function redisCommand(port, ...words) {
   return (await redisCommands(port, [words]))[0];
 }
 
-// Points the endpoint in a site folder at a database of the Redis on the port.
-export function writeStoreConfig(folder, port, database) {
+// Points the endpoint in a site folder at a database of the Redis on the port; credentials: the
+// user and password entries of the configuration, as PHP text.
+export function writeStoreConfig(folder, port, database, credentials = '') {
   writeFileSync(join(folder, 'adorio_config.php'),
-    `<?php\nreturn array('store' => 'redis', 'host' => '127.0.0.1', 'port' => ${port}, 'database' => ${database});\n`);
+    `<?php\nreturn array('store' => 'redis', 'host' => '127.0.0.1', 'port' => ${port}, 'database' => ${database}${credentials});\n`);
 }
 
-export async function startRedis(folder, { appendfsync = 'always' } = {}) {
+// A server that asks for a password answers a PING without one with NOAUTH: it is up all the same.
+const isUp = (reply) => reply === '+PONG' || reply.startsWith('-NOAUTH');
+
+// settings: further command line settings, such as --requirepass.
+export async function startRedis(folder, { appendfsync = 'always', settings = [] } = {}) {
   const port = await freePort();
   const args = ['--port', String(port), '--bind', '127.0.0.1', '--dir', folder, '--save', '',
-    '--appendonly', 'yes', '--appendfsync', appendfsync, '--daemonize', 'no', '--logfile', ''];
+    '--appendonly', 'yes', '--appendfsync', appendfsync, '--daemonize', 'no', '--logfile', '',
+    // A database for each site of a test file.
+    '--databases', '64', ...settings];
   let child;
   const server = {
     port,
@@ -51,7 +58,7 @@ export async function startRedis(folder, { appendfsync = 'always' } = {}) {
       child = spawn('redis-server', args, { stdio: ['ignore', 'ignore', 'inherit'] });
       server.exited = new Promise((resolve) => child.once('exit', resolve));
       for (let attempt = 0; attempt < READY_TRIES; attempt += 1) {
-        if (await redisCommand(port, 'PING').catch(() => '') === '+PONG') {
+        if (isUp(await redisCommand(port, 'PING').catch(() => ''))) {
           return;
         }
         await sleep(READY_STEP_MS);

@@ -1,0 +1,29 @@
+// Every PHP server of the tests writes its errors into a log of its own; a warning, notice or
+// deprecation there fails the test run, whatever display_errors hides from the replies.
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { ownedByServer } from './site_root.mjs';
+
+const PROBLEM = /PHP (?:Warning|Notice|Deprecated|Strict Standards|Fatal error|Parse error|Recoverable fatal error)/;
+
+// A fresh log in the folder, writable by the server's user, and the settings that fill it.
+export function phpErrorLog(folder, name) {
+  const path = join(folder, `${name}-php-errors.log`);
+  writeFileSync(path, '');
+  ownedByServer(path);
+  return { path, ini: { log_errors: 1, error_log: path, error_reporting: -1 } };
+}
+
+// Throws with the lines that report a problem, but for those of the known kind.
+export function assertNoPhpProblems(path, known = null) {
+  const lines = existsSync(path) ? readFileSync(path, 'latin1').split('\n') : [];
+  const problems = lines.filter((line) => PROBLEM.test(line) && !known?.test(line));
+  if (problems.length > 0) {
+    throw new Error(`PHP reported problems in ${path}:\n${problems.join('\n')}`);
+  }
+}
+
+// The lines the endpoint itself logged.
+export function endpointLog(path) {
+  return readFileSync(path, 'latin1').split('\n').filter((line) => line.includes('adorio: '));
+}
