@@ -65,6 +65,11 @@ const squatters = [
   ['adorio_db.tmp', makeReadOnly, '5', '1'],
   ['adorio_db.tmp', linkToVictim, '5', '1'],
   ['adorio_db.fedcba9876543210.tmp', makeFolder, '5', '1'],
+  ['adorio_db.journal', makeFolder, '5', '1'],
+  ['adorio_db.journal', makeReadOnly, '5', '1'],
+  ['adorio_db.journal', makeUnreadable, '5', '1'],
+  ['adorio_db.journal', makePipe, '5', '1'],
+  ['adorio_db.journal', linkToVictim, '5', '1'],
 ];
 
 for (const [name, plant, replyWithFile, replyWithout] of squatters) {
@@ -75,7 +80,9 @@ for (const [name, plant, replyWithFile, replyWithout] of squatters) {
       plant(join(folder, name));
       const squatBefore = lstatSync(join(folder, name));
       const counted = /^[0-9]+$/.test(reply);
-      const names = new Set([...folderNames(folder), 'adorio_db.lock', ...(counted ? ['adorio_db.txt'] : [])]);
+      // Votes beside an existing count file keep a journal there.
+      const journal = counted && countFile !== null ? ['adorio_db.journal'] : [];
+      const names = new Set([...folderNames(folder), 'adorio_db.lock', ...journal, ...(counted ? ['adorio_db.txt'] : [])]);
       assert.equal(await like(server.url, endpoint), reply);
       assert.equal(readCountFile(folder), counted ? `box1,${reply}\r\n` : countFile);
       assert.equal(readFileSync(join(folder, 'victim.txt'), 'latin1'), 'victim\n');
@@ -103,7 +110,20 @@ test('a count file that is a link: the counts go where it points, and it stays a
   assert.equal(await like(server.url, endpoint, 'box2'), '1');
   assert.equal(readlinkSync(link), join(data, 'counts.txt'));
   assert.equal(readFileSync(join(data, 'counts.txt'), 'latin1'), 'box1,5\r\nbox2,1\r\n');
-  assert.deepEqual(folderNames(data), ['counts.txt']);
+  assert.deepEqual(folderNames(data), ['counts.journal', 'counts.lock', 'counts.txt']);
+});
+
+test('leftovers beside a linked count file: only those of that file go', async () => {
+  const { folder, name, endpoint } = newSite(null);
+  const data = root.site(`${name}-data`);
+  writeCountFile(data, 'box1,4\r\n', 0o644, 'a.txt');
+  writeCountFile(data, 'box1,9\r\n', 0o644, 'b.txt');
+  symlinkSync(join(data, 'a.txt'), join(folder, 'adorio_db.txt'));
+  plantFile(join(data, 'a.0123456789abcdef.tmp'), 0o644, 'box1,3\r\n');
+  plantFile(join(data, 'b.0123456789abcdef.tmp'), 0o644, 'box1,8\r\n');
+  assert.equal(await like(server.url, endpoint), '5');
+  assert.deepEqual(folderNames(data), ['a.journal', 'a.lock', 'a.txt', 'b.0123456789abcdef.tmp', 'b.txt']);
+  assert.deepEqual(folderNames(folder), ['adorio_db.txt', 'adorio_update.php']);
 });
 
 test('a count file that is a link to nothing stays as it is', async () => {
@@ -119,7 +139,7 @@ test('a temporary file that a killed worker left behind goes with the next vote'
   const { folder, endpoint } = newSite('box1,4\r\n');
   plantFile(join(folder, LEFT_OVER), 0o644, 'box1,3\r\n');
   assert.equal(await like(server.url, endpoint), '5');
-  assert.deepEqual(folderNames(folder), ['adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+  assert.deepEqual(folderNames(folder), ['adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
 });
 
 // Records of 16 bytes; [MB of records, reply to a like of the first] under a memory limit of 16 MB.
@@ -152,7 +172,7 @@ test('a write that fails half way keeps the old file and leaves no new one', asy
     const { folder, endpoint } = newSite(bytes);
     assert.equal(await like(limited.url, endpoint), NOT_UPDATED);
     assert.equal(readCountFile(folder), bytes);
-    assert.deepEqual(folderNames(folder), ['adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+    assert.deepEqual(folderNames(folder), ['adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
   } finally {
     await limited.stop();
   }
