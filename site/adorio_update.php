@@ -30,6 +30,8 @@ const ADORIO_JOURNAL_HEADER_BYTES = 80;
 // committed one by one.
 const ADORIO_JOURNAL_RESET_BYTES = 65536;
 const ADORIO_JOURNAL_MAX_BYTES = 16777216;
+// Ids looked for in one pass over the count file: bounds the size of the pattern.
+const ADORIO_SEARCH_BATCH = 32;
 // How often a waiting vote looks for its reply or a free lock.
 const ADORIO_VOTE_POLL_MICROSECONDS = array(50, 150);
 // Bounds what one visitor can add to the file with one vote.
@@ -327,13 +329,18 @@ function adorio_commit($files, $votes, $write, $mark)
 function adorio_apply_votes($content, $votes)
 {
     $first = adorio_records_start($content);
+    $ids = array();
+    foreach ($votes as $vote) {
+        $ids[$vote['id']] = $vote['id'];
+    }
+    $found = adorio_find_records($content, $first, array_values($ids));
     $records = array();
     $replies = array();
     $changed = array();
     foreach ($votes as $token => $vote) {
         $id = $vote['id'];
         if (!isset($records[$id])) {
-            $start = adorio_find_record($content, $first, $id);
+            $start = isset($found[$id]) ? $found[$id] : null;
             if ($start === null && $vote['step'] < 0) {
                 $replies[$token] = '0';
                 continue;
@@ -457,6 +464,53 @@ function adorio_records_start($content)
 function adorio_record($id, $count)
 {
     return $id . ',' . $count . "\r\n";
+}
+
+// The offsets of the first records of the ids (id => offset; an id without a record is left out),
+// found in one pass over the text for up to a batch of ids: a pattern that branches as the ids do
+// looks at each line start once. Should the pattern fail, each id is looked for on its own.
+function adorio_find_records($content, $first, $ids)
+{
+    $found = array();
+    foreach (array_chunk($ids, ADORIO_SEARCH_BATCH) as $batch) {
+        $pattern = '/(?<=[\r\n])' . adorio_branches($batch) . '(?=[,\r\n]|\z)/';
+        if (preg_match_all($pattern, $content, $matches, PREG_OFFSET_CAPTURE) === false) {
+            foreach ($batch as $id) {
+                $found[$id] = adorio_find_record($content, $first, $id);
+            }
+            continue;
+        }
+        foreach (array_reverse($matches[0]) as $match) {
+            $found[$match[0]] = $match[1];
+        }
+    }
+    $firstId = substr($content, $first, strcspn($content, ",\r\n", $first));
+    if (in_array($firstId, $ids, true)) {
+        $found[$firstId] = $first;
+    }
+    return array_filter($found, 'is_int');
+}
+
+// A pattern that matches exactly the texts given (none of them empty), as a tree of their bytes.
+function adorio_branches($texts)
+{
+    $rests = array();
+    $ends = false;
+    foreach ($texts as $text) {
+        if ($text === '') {
+            $ends = true;
+        } else {
+            $rests[$text[0]][] = (string) substr($text, 1);
+        }
+    }
+    $branches = array();
+    foreach ($rests as $byte => $after) {
+        $branches[] = preg_quote((string) $byte, '/') . adorio_branches($after);
+    }
+    if ($ends) {
+        $branches[] = '';
+    }
+    return count($branches) === 1 ? $branches[0] : '(?:' . implode('|', $branches) . ')';
 }
 
 // The offset of the first line whose id field (the text before its first comma) is the id, or

@@ -67,6 +67,22 @@ test('likes and undos of several ids at once: each reply is its own step of its 
   assert.equal(readCountFile(folder), `box1,${10 + each}\r\nbox2,${-each}\r\nbox3,${each}\r\n`);
 });
 
+// Ids that would mean more in a pattern, or begin one another, each voted on by several visitors
+// at once: each counts only its own record; ids without one join the end.
+test('ids that are prefixes of one another or hold pattern characters, voted on together', async () => {
+  const start = [['a*b', 1], ['ab', 2], ['a', 3], ['a.b', 4], ['(a', 5], ['x\\y', 6], ['a+', 7], ['box10', 8], ['box1', 9]];
+  const { folder, endpoint } = newSite(start.map(([id, count]) => `${id},${count}\r\n`).join(''));
+  const voted = [...start.map(([id]) => id), 'a.', 'a?', 'box', '[a]'];
+  const votes = Array.from({ length: WORKERS }, (_, index) => voted[index % voted.length]);
+  const replies = await Promise.all(votes.map((id) => vote(endpoint, `id=${encodeURIComponent(id)}`)));
+  assert.ok(replies.every((reply) => COUNTED.test(reply)), replies.join(' '));
+  const likes = (id) => votes.filter((votedId) => votedId === id).length;
+  const lines = readCountFile(folder).split('\r\n');
+  assert.deepEqual(lines.slice(0, start.length), start.map(([id, count]) => `${id},${count + likes(id)}`));
+  // The new ones in the order their first likes came in.
+  assert.deepEqual(lines.slice(start.length).sort(), [...voted.slice(start.length).map((id) => `${id},${likes(id)}`), ''].sort());
+});
+
 test('two page folders whose count files link to one file: every answered like is stored', async () => {
   const data = root.site('shared-data');
   writeCountFile(data, '', 0o644, 'counts.txt');
