@@ -33,7 +33,7 @@ const ADORIO_JOURNAL_MAX_BYTES = 16777216;
 // Ids looked for in one pass over the count file: bounds the size of the pattern.
 const ADORIO_SEARCH_BATCH = 32;
 // How often a waiting vote looks for its reply or a free lock.
-const ADORIO_VOTE_POLL_MICROSECONDS = array(50, 150);
+const ADORIO_VOTE_POLL_MICROSECONDS = array(200, 400);
 // Bounds what one visitor can add to the file with one vote.
 const ADORIO_MAX_ID_BYTES = 255;
 // The session's own format separates a key from its value by "|": such a key loses the session.
@@ -167,9 +167,9 @@ function adorio_session_allows($id, $undo)
     return true;
 }
 
-// The vote is appended to the journal where it can be, then waits for the lock or for its reply:
-// the holder of the lock commits every vote waiting there in one rewrite of the count file. A lock
-// that cannot be opened leaves the write paths to report their failure.
+// A vote that finds the lock taken is appended to the journal where it can be, then waits for the
+// lock or for its reply: the holder of the lock commits every vote waiting there in one rewrite of
+// the count file. A lock that cannot be opened leaves the write paths to report their failure.
 function adorio_store_vote($id, $step)
 {
     $files = adorio_store_files();
@@ -184,14 +184,15 @@ function adorio_store_vote($id, $step)
     }
     $deadline = microtime(true) + ADORIO_LOCK_WAIT_SECONDS;
     $journal = adorio_open_journal($files, $deadline);
-    $scan = $journal === null ? null : adorio_journal_append($journal, adorio_journal_line(ADORIO_JOURNAL_VOTE, $vote['token'], adorio_vote_body($id, $step)));
+    $held = flock($lock, LOCK_EX | LOCK_NB);
+    $scan = $held || $journal === null ? null : adorio_journal_append($journal, adorio_journal_line(ADORIO_JOURNAL_VOTE, $vote['token'], adorio_vote_body($id, $step)));
     $vote['journaled'] = $scan !== null;
-    if (!$vote['journaled'] && $journal !== null) {
+    if (!$held && !$vote['journaled'] && $journal !== null) {
         // Holding it would keep a journal without its first line from being started afresh.
         fclose($journal);
         $journal = null;
     }
-    $reply = adorio_await($files, $lock, $journal, $vote, $scan, $deadline);
+    $reply = adorio_await($files, $lock, $held, $journal, $vote, $scan, $deadline);
     if ($journal !== null) {
         fclose($journal);
     }
@@ -238,16 +239,17 @@ function adorio_open_lock($path)
     return $lock !== false ? $lock : @fopen($path, 'r');
 }
 
-// Until its reply stands in the journal or the lock is free; then the vote commits what waits.
-// Non-blocking tries, so that the wait has an end; a vote that gives up withdraws itself.
-function adorio_await($files, $lock, $journal, $vote, $scan, $deadline)
+// Until its reply stands in the journal or the lock is free ($held: it is this vote's already);
+// then the vote commits what waits. Non-blocking tries, so that the wait has an end; a vote that
+// gives up withdraws itself.
+function adorio_await($files, $lock, $held, $journal, $vote, $scan, $deadline)
 {
     while (true) {
         $reply = $vote['journaled'] ? adorio_journal_reply($journal, $vote['token'], $scan) : null;
         if ($reply !== null) {
             return $reply;
         }
-        if (flock($lock, LOCK_EX | LOCK_NB, $busy)) {
+        if ($held || flock($lock, LOCK_EX | LOCK_NB, $busy)) {
             $reply = $vote['journaled'] ? adorio_journal_reply($journal, $vote['token'], $scan) : null;
             if ($reply === null) {
                 $reply = adorio_lead($files, $journal, $vote);
@@ -280,12 +282,14 @@ function adorio_lead($files, $journal, $vote)
     if (!$vote['journaled']) {
         $votes[$vote['token']] = $vote;
     }
-    $mark = $waiting === null ? null : function ($inode) use ($files, $waiting) {
+    $mark = $waiting === null || !$waiting['votes'] ? null : function ($inode) use ($files, $waiting) {
         return adorio_journal_mark($files, $inode, $waiting['applied'], $waiting['end']);
     };
     $commit = adorio_commit($files, $votes, true, $mark);
     if ($waiting !== null) {
         adorio_journal_settle($files, $journal, $waiting, $commit['replies']);
+    } elseif ($journal !== null) {
+        adorio_journal_start($files, $journal);
     } else {
         adorio_journal_repair($files);
     }
@@ -827,12 +831,12 @@ function adorio_journal_mark($files, $inode, $earlier, $later)
 // replies are appended, and a long journal that no vote is using starts afresh.
 function adorio_journal_settle($files, $journal, $waiting, $replies)
 {
-    adorio_journal_mark($files, 0, $waiting['end'], $waiting['end']);
-    $lines = '';
-    foreach ($waiting['votes'] as $token => $vote) {
-        $lines .= adorio_journal_line(ADORIO_JOURNAL_REPLY, $token, $replies[$token]);
-    }
-    if ($lines !== '') {
+    if ($waiting['votes']) {
+        adorio_journal_mark($files, 0, $waiting['end'], $waiting['end']);
+        $lines = '';
+        foreach ($waiting['votes'] as $token => $vote) {
+            $lines .= adorio_journal_line(ADORIO_JOURNAL_REPLY, $token, $replies[$token]);
+        }
         fwrite($journal, $lines);
     }
     if (fstat($journal)['size'] > ADORIO_JOURNAL_RESET_BYTES) {

@@ -48,6 +48,8 @@ test('simultaneous likes of one id from as many sessions get the counts 1 to 32,
   const replies = await Promise.all(Array.from({ length: WORKERS }, () => vote(endpoint, 'id=box1')));
   assert.deepEqual(replies.map(Number).sort((a, b) => a - b), Array.from({ length: WORKERS }, (_, index) => index + 1));
   assert.equal(readCountFile(folder), `box0,7\r\nbox1,${WORKERS}\r\nbox2,-3\r\n`);
+  // Votes that found the lock taken were answered through the journal: a reply line for each.
+  assert.match(readFileSync(join(folder, 'adorio_db.journal'), 'latin1'), /\n=[0-9a-f]{32}[0-9]+[0-9a-f]{32}\n/);
 });
 
 // Every visitor at once, each with a fresh session: likes of box1 (holding 10), undos of box2
