@@ -17,7 +17,7 @@ const ADORIO_TEMP_RANDOM_BYTES = 8;
 const ADORIO_TEMP_SUFFIX = '.tmp';
 // Votes that wait for the lock append themselves here; the holder commits them all in one
 // rewrite and appends each one's reply. A line is its kind, a token, its body and the token
-// again, so that a line cut short by a killed worker never passes for another.
+// again, so that a line cut short by a killed worker never passes for one whole.
 const ADORIO_JOURNAL_SUFFIX = '.journal';
 const ADORIO_JOURNAL_VOTE = 'v';
 const ADORIO_JOURNAL_WITHDRAWN = 'x';
@@ -694,9 +694,11 @@ function adorio_lock_until($handle, $operation, $deadline)
     return true;
 }
 
+// Begins with a line end of its own, so that a line left unfinished by a killed worker never runs
+// into it.
 function adorio_journal_line($kind, $token, $body)
 {
-    return $kind . $token . $body . $token . "\n";
+    return "\n" . $kind . $token . $body . $token . "\n";
 }
 
 function adorio_vote_body($id, $step)

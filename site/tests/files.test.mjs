@@ -135,6 +135,16 @@ test('a count file that is a link to nothing stays as it is', async () => {
   assert.deepEqual(folderNames(folder), ['adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
 });
 
+test('a journal left damaged is started afresh, and no vote is read from it', async () => {
+  const { folder, endpoint } = newSite('box1,4\r\n');
+  const vote = 'v0123456789abcdef0123456789abcdef+box10123456789abcdef0123456789abcdef';
+  plantFile(join(folder, 'adorio_db.journal'), 0o666, `damaged\n${vote}\n`);
+  assert.equal(await like(server.url, endpoint), '5');
+  assert.equal(await like(server.url, endpoint, 'box2'), '1');
+  assert.equal(readCountFile(folder), 'box1,5\r\nbox2,1\r\n');
+  assert.doesNotMatch(readFileSync(join(folder, 'adorio_db.journal'), 'latin1'), /damaged/);
+});
+
 test('a temporary file that a killed worker left behind goes with the next vote', async () => {
   const { folder, endpoint } = newSite('box1,4\r\n');
   plantFile(join(folder, LEFT_OVER), 0o644, 'box1,3\r\n');
