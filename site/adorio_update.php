@@ -748,28 +748,45 @@ function adorio_journal_lines($journal, $offset)
         return array('lines' => array(), 'end' => $offset);
     }
     $lines = array();
-    $tokenLength = 2 * ADORIO_TOKEN_BYTES;
     foreach (explode("\n", substr($text, 0, $whole)) as $line) {
-        $length = strlen($line);
-        $token = substr($line, 1, $tokenLength);
-        if ($length >= 1 + 2 * $tokenLength && substr($line, -$tokenLength) === $token && ctype_xdigit($token)) {
-            $lines[] = array($line[0], $token, substr($line, 1 + $tokenLength, $length - 1 - 2 * $tokenLength));
+        $parsed = adorio_journal_parsed($line);
+        if ($parsed !== null) {
+            $lines[] = $parsed;
         }
     }
     return array('lines' => $lines, 'end' => $offset + $whole + 1);
 }
 
-// The reply to the vote of the token, or null while there is none; $scan moves on past the lines
-// read. Only the lock holder writes replies, so any that reads as one is one.
+// array(kind, token, body) of a line (without its line end) that begins and ends with the same
+// token, or null.
+function adorio_journal_parsed($line)
+{
+    $length = strlen($line);
+    $tokenLength = 2 * ADORIO_TOKEN_BYTES;
+    $token = substr($line, 1, $tokenLength);
+    if ($length < 1 + 2 * $tokenLength || substr($line, -$tokenLength) !== $token || !ctype_xdigit($token)) {
+        return null;
+    }
+    return array($line[0], $token, substr($line, 1 + $tokenLength, $length - 1 - 2 * $tokenLength));
+}
+
+// The reply to the vote of the token, or null while there is none; $scan moves on past the whole
+// lines read. Only the lock holder writes replies, so any that reads as one is one.
 function adorio_journal_reply($journal, $token, &$scan)
 {
-    $read = adorio_journal_lines($journal, $scan);
-    $scan = max($scan, $read['end'] - 1);
-    foreach ($read['lines'] as $line) {
-        if ($line[0] === ADORIO_JOURNAL_REPLY && $line[1] === $token && adorio_is_reply($line[2])) {
+    $text = stream_get_contents($journal, -1, $scan);
+    $whole = is_string($text) ? strrpos($text, "\n") : false;
+    if ($whole === false) {
+        return null;
+    }
+    $needle = "\n" . ADORIO_JOURNAL_REPLY . $token;
+    for ($at = strpos($text, $needle); $at !== false && $at < $whole; $at = strpos($text, $needle, $at + 1)) {
+        $line = adorio_journal_parsed(substr($text, $at + 1, strpos($text, "\n", $at + 1) - $at - 1));
+        if ($line !== null && adorio_is_reply($line[2])) {
             return $line[2];
         }
     }
+    $scan += $whole;
     return null;
 }
 
