@@ -3,17 +3,37 @@
 // and answers a like or an undo with the button's new count or with a message.
 
 const ADORIO_COUNT_FILE = 'adorio_db.txt';
+// The files kept for a count file stand beside the real file, named after it without this ending,
+// so that every endpoint whose count file links to it shares them.
+const ADORIO_COUNT_SUFFIX = '.txt';
 // Held from the read to the end of the write, so that overlapping votes never lose a change.
-const ADORIO_LOCK_FILE = 'adorio_db.lock';
+const ADORIO_LOCK_SUFFIX = '.lock';
 // A stopped or stuck lock holder must not hold every vote, and with them the server's workers.
 const ADORIO_LOCK_WAIT_SECONDS = 5;
 const ADORIO_LOCK_RETRY_MICROSECONDS = array(1000, 3000);
 // New contents go into a fresh file of a name nobody can foresee, renamed over the count file,
 // so that a reader never sees half a file and a planted file or link is never written through.
-const ADORIO_TEMP_PREFIX = 'adorio_db.';
 const ADORIO_TEMP_RANDOM_BYTES = 8;
 const ADORIO_TEMP_SUFFIX = '.tmp';
-const ADORIO_TEMP_NAME = '/^adorio_db\.[0-9a-f]{16}\.tmp$/';
+// Votes that wait for the lock append themselves here; the holder commits them all in one
+// rewrite and appends each one's reply. A line is its kind, a token, its body and the token
+// again, so that a line cut short by a killed worker never passes for one whole.
+const ADORIO_JOURNAL_SUFFIX = '.journal';
+const ADORIO_JOURNAL_VOTE = 'v';
+const ADORIO_JOURNAL_WITHDRAWN = 'x';
+const ADORIO_JOURNAL_REPLY = '=';
+const ADORIO_TOKEN_BYTES = 16;
+// The first line: the offsets up to which the votes are in the count file, the earlier one
+// holding until the count file is the one of the inode named ("J inode earlier later").
+const ADORIO_JOURNAL_HEADER_BYTES = 80;
+// Started afresh once this long, when no vote is using it; votes beyond the largest size are
+// committed one by one.
+const ADORIO_JOURNAL_RESET_BYTES = 65536;
+const ADORIO_JOURNAL_MAX_BYTES = 16777216;
+// Ids looked for in one pass over the count file: bounds the size of the pattern.
+const ADORIO_SEARCH_BATCH = 32;
+// How often a waiting vote looks for its reply or a free lock.
+const ADORIO_VOTE_POLL_MICROSECONDS = array(200, 400);
 // Bounds what one visitor can add to the file with one vote.
 const ADORIO_MAX_ID_BYTES = 255;
 // The session's own format separates a key from its value by "|": such a key loses the session.
@@ -206,7 +226,7 @@ function adorio_file_sessions()
         // A session that stays locked past the deadline reads as empty and is never written.
         function ($id) use (&$held, $path) {
             $file = adorio_open_session($path($id));
-            if ($file === false || !adorio_wait_for_lock($file)) {
+            if ($file === false || !adorio_lock_until($file, LOCK_EX, microtime(true) + ADORIO_LOCK_WAIT_SECONDS)) {
                 adorio_session_busy(true);
                 return '';
             }
@@ -327,24 +347,70 @@ function adorio_session_vote($id)
     return '';
 }
 
-// A lock that cannot be opened leaves the write paths to report their failure; one that stays
-// taken past the deadline fails the vote.
+// A vote that finds the lock taken is appended to the journal where it can be, then waits for the
+// lock or for its reply: the holder of the lock commits every vote waiting there in one rewrite of
+// the count file. A lock that cannot be opened leaves the write paths to report their failure.
 function adorio_store_vote($id, $step)
 {
-    $lock = adorio_open_lock();
-    if ($lock === false) {
-        return adorio_update_counts($id, $step, false);
+    $files = adorio_store_files();
+    $vote = array('token' => adorio_token(), 'id' => $id, 'step' => $step, 'journaled' => false);
+    if ($vote['token'] === null) {
+        return ADORIO_NOT_UPDATED;
     }
-    $reply = adorio_wait_for_lock($lock) ? adorio_update_counts($id, $step, true) : ADORIO_NOT_UPDATED;
+    $lock = adorio_open_lock($files['lock']);
+    if ($lock === false) {
+        $commit = adorio_commit($files, array($vote['token'] => $vote), false, null);
+        return $commit['replies'][$vote['token']];
+    }
+    $deadline = microtime(true) + ADORIO_LOCK_WAIT_SECONDS;
+    $journal = adorio_open_journal($files, $deadline);
+    $held = flock($lock, LOCK_EX | LOCK_NB);
+    $scan = $held || $journal === null ? null : adorio_journal_append($journal, adorio_journal_line(ADORIO_JOURNAL_VOTE, $vote['token'], adorio_vote_body($id, $step)));
+    $vote['journaled'] = $scan !== null;
+    if (!$held && !$vote['journaled'] && $journal !== null) {
+        // Holding it would keep a journal without its first line from being started afresh.
+        fclose($journal);
+        $journal = null;
+    }
+    $reply = adorio_await($files, $lock, $held, $journal, $vote, $scan, $deadline);
+    if ($journal !== null) {
+        fclose($journal);
+    }
     fclose($lock);
     return $reply;
 }
 
+// The real count file and the names of the files kept beside it for it. With no count file yet,
+// the one the first like creates.
+function adorio_store_files()
+{
+    $count = adorio_count_path();
+    $path = $count === null ? adorio_path(ADORIO_COUNT_FILE) : $count;
+    $name = basename($path);
+    $base = substr($name, -strlen(ADORIO_COUNT_SUFFIX)) === ADORIO_COUNT_SUFFIX ? substr($name, 0, -strlen(ADORIO_COUNT_SUFFIX)) : $name;
+    $folder = dirname($path);
+    return array(
+        'count' => $count,
+        'folder' => $folder,
+        'base' => $base,
+        'lock' => $folder . '/' . $base . ADORIO_LOCK_SUFFIX,
+        'journal' => $folder . '/' . $base . ADORIO_JOURNAL_SUFFIX,
+    );
+}
+
+function adorio_token()
+{
+    try {
+        return bin2hex(random_bytes(ADORIO_TOKEN_BYTES));
+    } catch (Exception $noRandomness) {
+        return null;
+    }
+}
+
 // flock needs no write access: a lock file the server may only read (or a folder of that name)
 // serves as well. Opening anything else of that name (a pipe, a planted link) could wait for ever.
-function adorio_open_lock()
+function adorio_open_lock($path)
 {
-    $path = adorio_path(ADORIO_LOCK_FILE);
     $kind = @filetype($path);
     if ($kind !== false && $kind !== 'file' && $kind !== 'dir') {
         return false;
@@ -353,45 +419,179 @@ function adorio_open_lock()
     return $lock !== false ? $lock : @fopen($path, 'r');
 }
 
-// Non-blocking tries, so that the wait has an end.
-function adorio_wait_for_lock($lock)
+// Until its reply stands in the journal or the lock is free ($held: it is this vote's already);
+// then the vote commits what waits. Non-blocking tries, so that the wait has an end; a vote that
+// gives up withdraws itself.
+function adorio_await($files, $lock, $held, $journal, $vote, $scan, $deadline)
 {
-    $deadline = microtime(true) + ADORIO_LOCK_WAIT_SECONDS;
-    while (!flock($lock, LOCK_EX | LOCK_NB, $busy)) {
-        if (!$busy || microtime(true) >= $deadline) {
-            return false;
+    while (true) {
+        $reply = $vote['journaled'] ? adorio_journal_reply($journal, $vote['token'], $scan) : null;
+        if ($reply !== null) {
+            return $reply;
         }
-        usleep(mt_rand(ADORIO_LOCK_RETRY_MICROSECONDS[0], ADORIO_LOCK_RETRY_MICROSECONDS[1]));
+        if ($held || flock($lock, LOCK_EX | LOCK_NB, $busy)) {
+            $reply = $vote['journaled'] ? adorio_journal_reply($journal, $vote['token'], $scan) : null;
+            if ($reply === null) {
+                $reply = adorio_lead($files, $journal, $vote);
+            }
+            flock($lock, LOCK_UN);
+            return $reply;
+        }
+        if (!$busy || microtime(true) >= $deadline) {
+            return $vote['journaled'] ? adorio_withdraw($journal, $vote['token'], $scan) : ADORIO_NOT_UPDATED;
+        }
+        usleep(mt_rand(ADORIO_VOTE_POLL_MICROSECONDS[0], ADORIO_VOTE_POLL_MICROSECONDS[1]));
     }
-    return true;
 }
 
-// Without the lock nothing is written: the write paths then report their failure.
-function adorio_update_counts($id, $step, $locked)
+// A holder that took the vote up just before it gave up has answered it after all.
+function adorio_withdraw($journal, $token, &$scan)
 {
-    $path = adorio_count_path();
-    if ($path === null) {
-        if ($step < 0) {
-            return '0';
-        }
-        return $locked && adorio_replace_file(adorio_path(ADORIO_COUNT_FILE), adorio_record($id, '1')) ? '1' : ADORIO_NOT_CREATED;
+    fwrite($journal, adorio_journal_line(ADORIO_JOURNAL_WITHDRAWN, $token, ''));
+    $reply = adorio_journal_reply($journal, $token, $scan);
+    return $reply === null ? ADORIO_NOT_UPDATED : $reply;
+}
+
+// Holding the lock: commits the votes waiting in the journal, and this one, in one rewrite, and
+// answers each. A vote of this worker's that is no longer waiting was committed by a holder killed
+// before it could answer: its id's count as it now stands is the answer.
+function adorio_lead($files, $journal, $vote)
+{
+    $waiting = $journal === null ? null : adorio_journal_waiting($journal, $files);
+    $votes = $waiting === null ? array() : $waiting['votes'];
+    if (!$vote['journaled']) {
+        $votes[$vote['token']] = $vote;
     }
-    $content = adorio_read_counts($path);
+    $mark = $waiting === null || !$waiting['votes'] ? null : function ($inode) use ($files, $waiting) {
+        return adorio_journal_mark($files, $inode, $waiting['applied'], $waiting['end']);
+    };
+    $commit = adorio_commit($files, $votes, true, $mark);
+    if ($waiting !== null) {
+        adorio_journal_settle($files, $journal, $waiting, $commit['replies']);
+    } elseif ($journal !== null) {
+        adorio_journal_start($files, $journal);
+    } else {
+        adorio_journal_repair($files);
+    }
+    if (isset($commit['replies'][$vote['token']])) {
+        return $commit['replies'][$vote['token']];
+    }
+    return adorio_count_after($commit, $vote['id']);
+}
+
+// Applies the votes (token => vote) in their order to the count file in one rewrite and gives
+// each one's reply, and the id's count as it then stands. $mark(inode) is told the inode of the
+// new file before it replaces the old one, and may stop it. Without $write nothing is written and
+// the votes that would change the file get its failure.
+function adorio_commit($files, $votes, $write, $mark)
+{
+    $path = $files['count'] === null ? adorio_count_path() : $files['count'];
+    $content = $path === null ? '' : adorio_read_counts($path);
     if ($content === null) {
-        return ADORIO_NOT_UPDATED;
+        return array('replies' => array_fill_keys(array_keys($votes), ADORIO_NOT_UPDATED), 'content' => '', 'records' => array());
     }
+    $applied = adorio_apply_votes($content, $votes);
+    $committed = array('replies' => $applied['replies'], 'content' => $content, 'records' => $applied['records']);
+    if (!$applied['records']) {
+        return $committed;
+    }
+    $target = $path === null ? adorio_path(ADORIO_COUNT_FILE) : $path;
+    $writer = function ($file) use ($content, $applied) {
+        return adorio_write_counts($file, $content, $applied['records']);
+    };
+    if ($write && adorio_replace_file($target, $writer, $files, $mark)) {
+        return $committed;
+    }
+    $failure = array_fill_keys($applied['changed'], $path === null ? ADORIO_NOT_CREATED : ADORIO_NOT_UPDATED);
+    return array('replies' => array_replace($applied['replies'], $failure), 'content' => $content, 'records' => array());
+}
+
+// Each vote in turn on the text, as if each were written alone: a changed record keeps its place
+// (array('start' => offset or null for a new one, 'length', 'count') an id), an undo of an id
+// without a record changes nothing. The replies, the records changed and the tokens of the votes
+// that changed them.
+function adorio_apply_votes($content, $votes)
+{
     $first = adorio_records_start($content);
-    $start = adorio_find_record($content, $first, $id);
-    if ($start === null) {
-        if ($step < 0) {
-            return '0';
+    $ids = array();
+    foreach ($votes as $vote) {
+        $ids[$vote['id']] = $vote['id'];
+    }
+    $found = adorio_find_records($content, $first, array_values($ids));
+    $records = array();
+    $replies = array();
+    $changed = array();
+    foreach ($votes as $token => $vote) {
+        $id = $vote['id'];
+        if (!isset($records[$id])) {
+            $start = isset($found[$id]) ? $found[$id] : null;
+            if ($start === null && $vote['step'] < 0) {
+                $replies[$token] = '0';
+                continue;
+            }
+            $records[$id] = $start === null
+                ? array('start' => null, 'length' => 0, 'count' => '0')
+                : array('start' => $start) + adorio_record_at($content, $start, $start + strlen($id));
         }
-        return $locked && adorio_replace_file($path, adorio_appended($content, $first, $id)) ? '1' : ADORIO_NOT_UPDATED;
+        $records[$id]['count'] = adorio_stepped($records[$id]['count'], $vote['step']);
+        $replies[$token] = $records[$id]['count'];
+        $changed[] = $token;
+    }
+    return array('replies' => $replies, 'changed' => $changed, 'records' => $records);
+}
+
+// The id's count after the commit: 0 without a record.
+function adorio_count_after($commit, $id)
+{
+    if (isset($commit['records'][$id])) {
+        return $commit['records'][$id]['count'];
+    }
+    $content = $commit['content'];
+    $start = adorio_find_record($content, adorio_records_start($content), $id);
+    if ($start === null) {
+        return '0';
     }
     $record = adorio_record_at($content, $start, $start + strlen($id));
-    $count = adorio_stepped($record['count'], $step);
-    $changed = substr_replace($content, adorio_record($id, $count), $start, $record['length']);
-    return $locked && adorio_replace_file($path, $changed) ? $count : ADORIO_NOT_UPDATED;
+    return $record['count'];
+}
+
+// Writes the text with the changed records in their places and the new ones at the end, a piece
+// at a time: the text and one piece of it is all that is held.
+function adorio_write_counts($file, $content, $records)
+{
+    $placed = array();
+    $added = '';
+    foreach ($records as $id => $record) {
+        if ($record['start'] === null) {
+            $added .= adorio_record($id, $record['count']);
+        } else {
+            $placed[$record['start']] = array(adorio_record($id, $record['count']), $record['length']);
+        }
+    }
+    ksort($placed);
+    $at = 0;
+    $last = '';
+    $written = true;
+    foreach ($placed as $start => $place) {
+        $written = $written && adorio_write($file, substr($content, $at, $start - $at)) && adorio_write($file, $place[0]);
+        $at = $start + $place[1];
+        $last = "\n";
+    }
+    if ($at < strlen($content)) {
+        $last = substr($content, -1);
+        $written = $written && adorio_write($file, substr($content, $at));
+    }
+    if ($added === '') {
+        return $written;
+    }
+    $joint = strlen($content) === adorio_records_start($content) || $last === "\n" || $last === "\r" ? '' : "\r\n";
+    return $written && adorio_write($file, $joint . $added);
+}
+
+// A full disk is told by the short count and the vote's reply, not by a notice in the server's log.
+function adorio_write($file, $text)
+{
+    return @fwrite($file, $text) === strlen($text);
 }
 
 function adorio_path($name)
@@ -451,12 +651,51 @@ function adorio_record($id, $count)
     return $id . ',' . $count . "\r\n";
 }
 
-// A last line without a line end gets one, so that the new record starts a line of its own.
-function adorio_appended($content, $first, $id)
+// The offsets of the first records of the ids (id => offset; an id without a record is left out),
+// found in one pass over the text for up to a batch of ids: a pattern that branches as the ids do
+// looks at each line start once. Should the pattern fail, each id is looked for on its own.
+function adorio_find_records($content, $first, $ids)
 {
-    $last = substr($content, -1);
-    $end = strlen($content) === $first || $last === "\n" || $last === "\r" ? '' : "\r\n";
-    return $content . $end . adorio_record($id, '1');
+    $found = array();
+    foreach (array_chunk($ids, ADORIO_SEARCH_BATCH) as $batch) {
+        $pattern = '/(?<=[\r\n])' . adorio_branches($batch) . '(?=[,\r\n]|\z)/';
+        if (preg_match_all($pattern, $content, $matches, PREG_OFFSET_CAPTURE) === false) {
+            foreach ($batch as $id) {
+                $found[$id] = adorio_find_record($content, $first, $id);
+            }
+            continue;
+        }
+        foreach (array_reverse($matches[0]) as $match) {
+            $found[$match[0]] = $match[1];
+        }
+    }
+    $firstId = substr($content, $first, strcspn($content, ",\r\n", $first));
+    if (in_array($firstId, $ids, true)) {
+        $found[$firstId] = $first;
+    }
+    return array_filter($found, 'is_int');
+}
+
+// A pattern that matches exactly the texts given (none of them empty), as a tree of their bytes.
+function adorio_branches($texts)
+{
+    $rests = array();
+    $ends = false;
+    foreach ($texts as $text) {
+        if ($text === '') {
+            $ends = true;
+        } else {
+            $rests[$text[0]][] = (string) substr($text, 1);
+        }
+    }
+    $branches = array();
+    foreach ($rests as $byte => $after) {
+        $branches[] = preg_quote((string) $byte, '/') . adorio_branches($after);
+    }
+    if ($ends) {
+        $branches[] = '';
+    }
+    return count($branches) === 1 ? $branches[0] : '(?:' . implode('|', $branches) . ')';
 }
 
 // The offset of the first line whose id field (the text before its first comma) is the id, or
@@ -548,23 +787,25 @@ function adorio_digits_minus_one($digits)
 
 // A count file the site owner made read-only stays as it is; a replaced one keeps its
 // permissions. The new file is written beside the real one, so that the rename stays on one
-// file system and a link to the count file stays a link.
-function adorio_replace_file($path, $content)
+// file system and a link to the count file stays a link. $mark, when given, is told the new
+// file's inode before the rename and may stop it.
+function adorio_replace_file($path, $writer, $files, $mark)
 {
     $exists = file_exists($path);
     if ($exists && !is_writable($path)) {
         return false;
     }
-    $folder = dirname($path);
-    adorio_remove_leftovers($folder);
-    $temp = adorio_temp_path($folder);
+    adorio_remove_leftovers($files);
+    $temp = adorio_temp_path($files);
     $file = $temp === null ? false : @fopen($temp, 'x');
     if ($file === false) {
         return false;
     }
-    $written = fwrite($file, $content) === strlen($content);
+    $written = $writer($file);
+    $inode = fstat($file)['ino'];
     $replaced = fclose($file) && $written
         && (!$exists || @chmod($temp, fileperms($path) & 0777))
+        && ($mark === null || $mark($inode))
         && @rename($temp, $path);
     if (!$replaced) {
         @unlink($temp);
@@ -573,23 +814,264 @@ function adorio_replace_file($path, $content)
 }
 
 // A worker killed while it wrote leaves its new file behind. Only the holder of the lock writes,
-// so every such file standing there now is left over.
-function adorio_remove_leftovers($folder)
+// so every such file of this count file standing there now is left over.
+function adorio_remove_leftovers($files)
 {
-    $names = @scandir($folder);
+    $pattern = '/^' . preg_quote($files['base'], '/') . '\.[0-9a-f]{' . (2 * ADORIO_TEMP_RANDOM_BYTES) . '}' . preg_quote(ADORIO_TEMP_SUFFIX, '/') . '$/';
+    $names = @scandir($files['folder']);
     foreach ($names === false ? array() : $names as $name) {
-        if (preg_match(ADORIO_TEMP_NAME, $name)) {
-            @unlink($folder . '/' . $name);
+        if (preg_match($pattern, $name)) {
+            @unlink($files['folder'] . '/' . $name);
         }
     }
 }
 
-function adorio_temp_path($folder)
+function adorio_temp_path($files)
 {
     try {
-        return $folder . '/' . ADORIO_TEMP_PREFIX . bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES)) . ADORIO_TEMP_SUFFIX;
+        return $files['folder'] . '/' . $files['base'] . '.' . bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES)) . ADORIO_TEMP_SUFFIX;
     } catch (Exception $noRandomness) {
         return null;
+    }
+}
+
+// The journal, share-locked while this vote uses it, or null where there is none to use: only
+// beside a count file, and only a plain file of its own (never through a planted link).
+function adorio_open_journal($files, $deadline)
+{
+    if ($files['count'] === null || !is_file($files['count'])) {
+        return null;
+    }
+    do {
+        $kind = @filetype($files['journal']);
+        $journal = $kind === false || $kind === 'file' ? @fopen($files['journal'], 'a+') : false;
+        if ($journal === false) {
+            return null;
+        }
+        if (!adorio_lock_until($journal, LOCK_SH, $deadline)) {
+            fclose($journal);
+            return null;
+        }
+        $opened = fstat($journal);
+        clearstatcache(true, $files['journal']);
+        $named = @lstat($files['journal']);
+        if ($named !== false && $named['ino'] === $opened['ino'] && ($named['mode'] & 0170000) === 0100000) {
+            return $journal;
+        }
+        // Started afresh under this name since it was opened.
+        fclose($journal);
+    } while (microtime(true) < $deadline);
+    return null;
+}
+
+function adorio_lock_until($handle, $operation, $deadline)
+{
+    while (!flock($handle, $operation | LOCK_NB, $busy)) {
+        if (!$busy || microtime(true) >= $deadline) {
+            return false;
+        }
+        usleep(mt_rand(ADORIO_VOTE_POLL_MICROSECONDS[0], ADORIO_VOTE_POLL_MICROSECONDS[1]));
+    }
+    return true;
+}
+
+// Begins with a line end of its own, so that a line left unfinished by a killed worker never runs
+// into it.
+function adorio_journal_line($kind, $token, $body)
+{
+    return "\n" . $kind . $token . $body . $token . "\n";
+}
+
+function adorio_vote_body($id, $step)
+{
+    return ($step < 0 ? '-' : '+') . $id;
+}
+
+// Appends the line to a journal that has its first line and room; the offset from which its reply
+// is looked for, or null when it was not appended.
+function adorio_journal_append($journal, $line)
+{
+    $size = fstat($journal)['size'];
+    if ($size > ADORIO_JOURNAL_MAX_BYTES || adorio_journal_header($journal) === null) {
+        return null;
+    }
+    return fwrite($journal, $line) === strlen($line) ? $size - 1 : null;
+}
+
+// array('inode' => ..., 'earlier' => ..., 'later' => ...), or null when the journal has no such
+// first line.
+function adorio_journal_header($journal)
+{
+    $line = stream_get_contents($journal, ADORIO_JOURNAL_HEADER_BYTES, 0);
+    if (!is_string($line) || strlen($line) !== ADORIO_JOURNAL_HEADER_BYTES || !preg_match('/^J ([0-9]{1,19}) ([0-9]{1,19}) ([0-9]{1,19}) *\n$/', $line, $fields)) {
+        return null;
+    }
+    $earlier = (int) $fields[2];
+    $later = (int) $fields[3];
+    if ($earlier < ADORIO_JOURNAL_HEADER_BYTES || $later < $earlier) {
+        return null;
+    }
+    return array('inode' => (int) $fields[1], 'earlier' => $earlier, 'later' => $later);
+}
+
+function adorio_journal_header_line($inode, $earlier, $later)
+{
+    return str_pad('J ' . $inode . ' ' . $earlier . ' ' . $later, ADORIO_JOURNAL_HEADER_BYTES - 1) . "\n";
+}
+
+// The journal's whole lines from the offset: array(kind, token, body) each, and the offset after
+// the last whole line.
+function adorio_journal_lines($journal, $offset)
+{
+    $text = stream_get_contents($journal, -1, $offset);
+    $whole = is_string($text) ? strrpos($text, "\n") : false;
+    if ($whole === false) {
+        return array('lines' => array(), 'end' => $offset);
+    }
+    $lines = array();
+    foreach (explode("\n", substr($text, 0, $whole)) as $line) {
+        $parsed = adorio_journal_parsed($line);
+        if ($parsed !== null) {
+            $lines[] = $parsed;
+        }
+    }
+    return array('lines' => $lines, 'end' => $offset + $whole + 1);
+}
+
+// array(kind, token, body) of a line (without its line end) that begins and ends with the same
+// token, or null.
+function adorio_journal_parsed($line)
+{
+    $length = strlen($line);
+    $tokenLength = 2 * ADORIO_TOKEN_BYTES;
+    $token = substr($line, 1, $tokenLength);
+    if ($length < 1 + 2 * $tokenLength || substr($line, -$tokenLength) !== $token || !ctype_xdigit($token)) {
+        return null;
+    }
+    return array($line[0], $token, substr($line, 1 + $tokenLength, $length - 1 - 2 * $tokenLength));
+}
+
+// The reply to the vote of the token, or null while there is none; $scan moves on past the whole
+// lines read. Only the lock holder writes replies, so any that reads as one is one.
+function adorio_journal_reply($journal, $token, &$scan)
+{
+    $text = stream_get_contents($journal, -1, $scan);
+    $whole = is_string($text) ? strrpos($text, "\n") : false;
+    if ($whole === false) {
+        return null;
+    }
+    $needle = "\n" . ADORIO_JOURNAL_REPLY . $token;
+    for ($at = strpos($text, $needle); $at !== false && $at < $whole; $at = strpos($text, $needle, $at + 1)) {
+        $line = adorio_journal_parsed(substr($text, $at + 1, strpos($text, "\n", $at + 1) - $at - 1));
+        if ($line !== null && adorio_is_reply($line[2])) {
+            return $line[2];
+        }
+    }
+    $scan += $whole;
+    return null;
+}
+
+function adorio_is_reply($text)
+{
+    return preg_match('/^-?[0-9]+$/', $text) === 1 || $text === ADORIO_NOT_UPDATED || $text === ADORIO_NOT_CREATED;
+}
+
+// The votes (token => vote) in the journal that are not yet in the count file, in order, without
+// those withdrawn; where they start and end. The count file holds the votes up to the later
+// offset of the first line if it is the file of the inode named there, else up to the earlier.
+function adorio_journal_waiting($journal, $files)
+{
+    $header = adorio_journal_header($journal);
+    if ($header === null) {
+        return null;
+    }
+    clearstatcache(true);
+    $count = $files['count'] === null ? false : @stat($files['count']);
+    $inCount = $header['inode'] !== 0 && $count !== false && $count['ino'] === $header['inode'];
+    $applied = $inCount ? $header['later'] : $header['earlier'];
+    $read = adorio_journal_lines($journal, $applied);
+    $votes = array();
+    foreach ($read['lines'] as $line) {
+        if ($line[0] === ADORIO_JOURNAL_VOTE) {
+            $vote = adorio_journal_vote($line[1], $line[2]);
+            if ($vote !== null) {
+                $votes[$line[1]] = $vote;
+            }
+        } elseif ($line[0] === ADORIO_JOURNAL_WITHDRAWN) {
+            unset($votes[$line[1]]);
+        }
+    }
+    return array('votes' => $votes, 'applied' => $applied, 'end' => $read['end']);
+}
+
+// The vote of a journal line, held to the rules of a posted one; null when it breaks them.
+function adorio_journal_vote($token, $body)
+{
+    $id = substr($body, 1);
+    $step = $body[0] === '-' ? -1 : ($body[0] === '+' ? 1 : 0);
+    if ($step === 0 || $id === '' || strlen($id) > ADORIO_MAX_ID_BYTES || strpbrk($id, ADORIO_ID_FORBIDDEN) !== false) {
+        return null;
+    }
+    return array('token' => $token, 'id' => $id, 'step' => $step, 'journaled' => true);
+}
+
+// Rewrites the first line in place: one write of a few bytes, whole or not at all.
+function adorio_journal_mark($files, $inode, $earlier, $later)
+{
+    $journal = @fopen($files['journal'], 'r+');
+    if ($journal === false) {
+        return false;
+    }
+    $line = adorio_journal_header_line($inode, $earlier, $later);
+    $written = fwrite($journal, $line) === strlen($line);
+    return fclose($journal) && $written;
+}
+
+// After the commit: the votes read are taken as done (committed, or failed and answered so), their
+// replies are appended, and a long journal that no vote is using starts afresh.
+function adorio_journal_settle($files, $journal, $waiting, $replies)
+{
+    if ($waiting['votes']) {
+        adorio_journal_mark($files, 0, $waiting['end'], $waiting['end']);
+        $lines = '';
+        foreach ($waiting['votes'] as $token => $vote) {
+            $lines .= adorio_journal_line(ADORIO_JOURNAL_REPLY, $token, $replies[$token]);
+        }
+        fwrite($journal, $lines);
+    }
+    if (fstat($journal)['size'] > ADORIO_JOURNAL_RESET_BYTES) {
+        adorio_journal_start($files, $journal);
+    }
+}
+
+// A journal without its first line (new, or damaged) starts afresh, unless a vote is using it.
+function adorio_journal_repair($files)
+{
+    $journal = adorio_open_journal($files, microtime(true));
+    if ($journal !== null) {
+        if (adorio_journal_header($journal) === null) {
+            adorio_journal_start($files, $journal);
+        }
+        fclose($journal);
+    }
+}
+
+// A fresh journal renamed over the old one, when this vote alone holds it: every vote of the old
+// one has been answered, or its worker is gone.
+function adorio_journal_start($files, $journal)
+{
+    if (!flock($journal, LOCK_EX | LOCK_NB)) {
+        return;
+    }
+    $temp = adorio_temp_path($files);
+    $line = adorio_journal_header_line(0, ADORIO_JOURNAL_HEADER_BYTES, ADORIO_JOURNAL_HEADER_BYTES);
+    $file = $temp === null ? false : @fopen($temp, 'x');
+    if ($file === false) {
+        return;
+    }
+    $written = fwrite($file, $line) === strlen($line);
+    if (!(fclose($file) && $written && @rename($temp, $files['journal']))) {
+        @unlink($temp);
     }
 }
 

@@ -28,10 +28,11 @@ function bench_vote()
     }
 }
 
+// A file named "persistent" beside the script keeps each worker's connection open between requests.
 function bench_store($id, $undo)
 {
     $db = new PDO('sqlite:' . __DIR__ . '/adorio_db.sqlite', null, null,
-        array(PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION));
+        array(PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION, PDO::ATTR_PERSISTENT => is_file(__DIR__ . '/persistent')));
     // Commits without a sync of their own in WAL mode, as the file endpoint does; a rollback
     // journal still syncs on every commit.
     $db->exec('PRAGMA synchronous = NORMAL');

@@ -30,23 +30,21 @@ async function visit({ voter, liked }, path, ids, budget, latencies) {
   }
 }
 
-async function load(voters, path, ids, requests) {
-  const budget = { left: requests, deadline: performance.now() + MAX_MEASURED_MS };
+async function load(voters, path, ids, requests, maxMs) {
+  const budget = { left: requests, deadline: performance.now() + maxMs };
   const latencies = [];
   const started = performance.now();
   await Promise.all(voters.map((voter) => visit(voter, path, ids, budget, latencies)));
   const seconds = (performance.now() - started) / 1000;
   latencies.sort((a, b) => a - b);
-  return {
-    likesPerSecond: latencies.length / seconds,
-    p99: latencies[Math.min(latencies.length - 1, Math.floor(latencies.length * 0.99))],
-  };
+  const percentile = (share) => latencies[Math.min(latencies.length - 1, Math.floor(latencies.length * share))];
+  return { likesPerSecond: latencies.length / seconds, p50: percentile(0.5), p99: percentile(0.99) };
 }
 
-// Likes per second and the 99th-percentile latency in ms of the measured requests, after the
-// warm-up ones.
-export async function votingLoad(url, path, { ids, clients, warmup, measured }) {
+// Likes per second and the median and 99th-percentile latency in ms of the measured requests,
+// after the warm-up ones; each part stops at its count of requests or after maxMs.
+export async function votingLoad(url, path, { ids, clients, warmup, measured, maxMs = MAX_MEASURED_MS }) {
   const voters = Array.from({ length: clients }, () => ({ voter: new Voter(url), liked: new Set() }));
-  await load(voters, path, ids, warmup);
-  return load(voters, path, ids, measured);
+  await load(voters, path, ids, warmup, maxMs);
+  return load(voters, path, ids, measured, maxMs);
 }

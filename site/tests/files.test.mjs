@@ -65,6 +65,11 @@ const squatters = [
   ['adorio_db.tmp', makeReadOnly, '5', '1'],
   ['adorio_db.tmp', linkToVictim, '5', '1'],
   ['adorio_db.fedcba9876543210.tmp', makeFolder, '5', '1'],
+  ['adorio_db.journal', makeFolder, '5', '1'],
+  ['adorio_db.journal', makeReadOnly, '5', '1'],
+  ['adorio_db.journal', makeUnreadable, '5', '1'],
+  ['adorio_db.journal', makePipe, '5', '1'],
+  ['adorio_db.journal', linkToVictim, '5', '1'],
 ];
 
 for (const [name, plant, replyWithFile, replyWithout] of squatters) {
@@ -75,7 +80,9 @@ for (const [name, plant, replyWithFile, replyWithout] of squatters) {
       plant(join(folder, name));
       const squatBefore = lstatSync(join(folder, name));
       const counted = /^[0-9]+$/.test(reply);
-      const names = new Set([...folderNames(folder), 'adorio_db.lock', ...(counted ? ['adorio_db.txt'] : [])]);
+      // Votes beside an existing count file keep a journal there.
+      const journal = counted && countFile !== null ? ['adorio_db.journal'] : [];
+      const names = new Set([...folderNames(folder), 'adorio_db.lock', ...journal, ...(counted ? ['adorio_db.txt'] : [])]);
       assert.equal(await like(server.url, endpoint), reply);
       assert.equal(readCountFile(folder), counted ? `box1,${reply}\r\n` : countFile);
       assert.equal(readFileSync(join(folder, 'victim.txt'), 'latin1'), 'victim\n');
@@ -103,7 +110,20 @@ test('a count file that is a link: the counts go where it points, and it stays a
   assert.equal(await like(server.url, endpoint, 'box2'), '1');
   assert.equal(readlinkSync(link), join(data, 'counts.txt'));
   assert.equal(readFileSync(join(data, 'counts.txt'), 'latin1'), 'box1,5\r\nbox2,1\r\n');
-  assert.deepEqual(folderNames(data), ['counts.txt']);
+  assert.deepEqual(folderNames(data), ['counts.journal', 'counts.lock', 'counts.txt']);
+});
+
+test('leftovers beside a linked count file: only those of that file go', async () => {
+  const { folder, name, endpoint } = newSite(null);
+  const data = root.site(`${name}-data`);
+  writeCountFile(data, 'box1,4\r\n', 0o644, 'a.txt');
+  writeCountFile(data, 'box1,9\r\n', 0o644, 'b.txt');
+  symlinkSync(join(data, 'a.txt'), join(folder, 'adorio_db.txt'));
+  plantFile(join(data, 'a.0123456789abcdef.tmp'), 0o644, 'box1,3\r\n');
+  plantFile(join(data, 'b.0123456789abcdef.tmp'), 0o644, 'box1,8\r\n');
+  assert.equal(await like(server.url, endpoint), '5');
+  assert.deepEqual(folderNames(data), ['a.journal', 'a.lock', 'a.txt', 'b.0123456789abcdef.tmp', 'b.txt']);
+  assert.deepEqual(folderNames(folder), ['adorio_db.txt', 'adorio_update.php']);
 });
 
 test('a count file that is a link to nothing stays as it is', async () => {
@@ -115,11 +135,21 @@ test('a count file that is a link to nothing stays as it is', async () => {
   assert.deepEqual(folderNames(folder), ['adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
 });
 
+test('a journal left damaged is started afresh, and no vote is read from it', async () => {
+  const { folder, endpoint } = newSite('box1,4\r\n');
+  const vote = 'v0123456789abcdef0123456789abcdef+box10123456789abcdef0123456789abcdef';
+  plantFile(join(folder, 'adorio_db.journal'), 0o666, `damaged\n${vote}\n`);
+  assert.equal(await like(server.url, endpoint), '5');
+  assert.equal(await like(server.url, endpoint, 'box2'), '1');
+  assert.equal(readCountFile(folder), 'box1,5\r\nbox2,1\r\n');
+  assert.doesNotMatch(readFileSync(join(folder, 'adorio_db.journal'), 'latin1'), /damaged/);
+});
+
 test('a temporary file that a killed worker left behind goes with the next vote', async () => {
   const { folder, endpoint } = newSite('box1,4\r\n');
   plantFile(join(folder, LEFT_OVER), 0o644, 'box1,3\r\n');
   assert.equal(await like(server.url, endpoint), '5');
-  assert.deepEqual(folderNames(folder), ['adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+  assert.deepEqual(folderNames(folder), ['adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
 });
 
 // Records of 16 bytes; [MB of records, reply to a like of the first] under a memory limit of 16 MB.
@@ -145,17 +175,14 @@ test('a count file too large for PHP\'s memory fails the vote, never the request
   }
 });
 
-// The endpoint's write reports the full disk as a notice of fwrite, besides its own reply.
-const FULL_DISK_NOTICE = /PHP Notice: +fwrite\(\): Write of [0-9]+ bytes failed with errno=27 File too large/;
-
 test('a write that fails half way keeps the old file and leaves no new one', async () => {
-  const limited = await startPhp(root, { fileSizeLimit: 64 * 1024, knownProblem: FULL_DISK_NOTICE });
+  const limited = await startPhp(root, { fileSizeLimit: 64 * 1024 });
   try {
     const bytes = 'box1,4\r\n' + 'x'.repeat(1000).concat(',1\r\n').repeat(100);
     const { folder, endpoint } = newSite(bytes);
     assert.equal(await like(limited.url, endpoint), NOT_UPDATED);
     assert.equal(readCountFile(folder), bytes);
-    assert.deepEqual(folderNames(folder), ['adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+    assert.deepEqual(folderNames(folder), ['adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
   } finally {
     await limited.stop();
   }

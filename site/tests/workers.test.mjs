@@ -65,6 +65,20 @@ test('a worker stopped with the lock held fails the votes for a while, not the s
   assert.deepEqual(await likes(endpoint, ['box1']), ['5']);
 });
 
+test('votes that wait in the journal past the deadline fail and are never counted', async () => {
+  const { folder, name, endpoint } = newSite('box1,4\r\n');
+  assert.deepEqual(await likes(endpoint, ['box2']), ['1']);
+  writeFileSync(join(folder, 'hold.php'), HOLD_LOCK_PHP);
+  const holder = Number((await new Visitor(servers.url).get(`/${name}/hold.php`)).body);
+  try {
+    assert.deepEqual(await likes(endpoint, Array(WORKERS).fill('box1')), Array(WORKERS).fill(NOT_UPDATED));
+  } finally {
+    process.kill(holder, 'SIGKILL');
+  }
+  assert.deepEqual(await likes(endpoint, ['box1']), ['5']);
+  assert.equal(readCountFile(folder), 'box1,5\r\nbox2,1\r\n');
+});
+
 test('a count file that is a link the site owner points elsewhere between votes', async () => {
   const { folder, name, endpoint } = newSite(null);
   const data = root.site(`${name}-data`);
@@ -82,7 +96,7 @@ test('a count file that is a link the site owner points elsewhere between votes'
   assert.equal(readFileSync(join(data, 'a.txt'), 'latin1'), `box1,${5 * WORKERS}\r\n`);
   assert.equal(readFileSync(join(data, 'b.txt'), 'latin1'), `box1,${10 * WORKERS}\r\n`);
   assert.equal(readlinkSync(link), join(data, 'b.txt'));
-  assert.deepEqual(readdirSync(data).sort(), ['a.txt', 'b.txt']);
+  assert.deepEqual(readdirSync(data).sort(), ['a.journal', 'a.lock', 'a.txt', 'b.journal', 'b.lock', 'b.txt']);
 });
 
 // Visitors, each with a session of its own, like every id once until enough workers died; a vote
@@ -124,5 +138,5 @@ test('workers killed in the middle of votes lose no answered like and leave a wh
   for (const id of ids) {
     assert.ok(counts[id] >= answered[id] && counts[id] <= answered[id] + unanswered[id], `${id}: ${counts[id]} counted, ${answered[id]} answered, ${unanswered[id]} unanswered`);
   }
-  assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+  assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
 });

@@ -14,10 +14,10 @@ export function phpErrorLog(folder, name) {
   return { path, ini: { log_errors: 1, error_log: path, error_reporting: -1 } };
 }
 
-// Throws with the lines that report a problem, but for those of the known kind.
-export function assertNoPhpProblems(path, known = null) {
+// Throws with the lines that report a problem.
+export function assertNoPhpProblems(path) {
   const lines = existsSync(path) ? readFileSync(path, 'latin1').split('\n') : [];
-  const problems = lines.filter((line) => PROBLEM.test(line) && !known?.test(line));
+  const problems = lines.filter((line) => PROBLEM.test(line));
   if (problems.length > 0) {
     throw new Error(`PHP reported problems in ${path}:\n${problems.join('\n')}`);
   }

@@ -24,8 +24,7 @@ function command(args, fileSizeLimit) {
 // logged, so that stopping the server fails on any of them.
 // ini holds further settings; host is a loopback address other than 127.0.0.1 when a test needs
 // a second site.
-// knownProblem: a pattern of the one kind of log line the test expects.
-export async function startPhp(root, { router, workers = 4, ini = {}, host = '127.0.0.1', fileSizeLimit, knownProblem } = {}) {
+export async function startPhp(root, { router, workers = 4, ini = {}, host = '127.0.0.1', fileSizeLimit } = {}) {
   const log = phpErrorLog(root.serverFolder('logs'), `php-${process.hrtime.bigint()}`);
   const settings = { 'session.save_path': root.sessions, display_errors: 1, ...log.ini, ...ini };
   const args = [
@@ -67,7 +66,7 @@ export async function startPhp(root, { router, workers = 4, ini = {}, host = '12
         process.kill(-child.pid, 'SIGTERM');
       }
       await exited;
-      assertNoPhpProblems(log.path, knownProblem);
+      assertNoPhpProblems(log.path);
     },
   };
 }
