@@ -157,11 +157,11 @@ function adorio_vote($redis)
         return ADORIO_INVALID;
     }
     $undo = array_key_exists('undo', $_POST);
-    if ($redis !== null) {
-        return adorio_redis_vote($redis, $id, $undo);
-    }
     if (adorio_session_busy()) {
         return ADORIO_NOT_UPDATED;
+    }
+    if ($redis !== null) {
+        return adorio_redis_vote($redis, $id, $undo);
     }
     $allowed = adorio_session_allows($id, $undo);
     // Saved and let go before the count file's lock is waited for: other votes of this visitor
@@ -287,7 +287,8 @@ function adorio_remove_old_sessions($folder, $lifetime)
     return $removed;
 }
 
-// Whether the visitor's session stayed locked past the deadline; $busy: it did.
+// Whether the visitor's session stayed locked past the deadline, or the store could not give it;
+// $busy: it did.
 function adorio_session_busy($busy = false)
 {
     static $seen = false;
@@ -1162,14 +1163,22 @@ function adorio_redis_sessions($redis)
         function () {
             return true;
         },
+        // A session the store cannot give is busy: the vote fails, and nothing is written over it.
         function ($id) use ($redis, $quietly) {
-            return $quietly(function () use ($redis, $id) {
+            $data = $quietly(function () use ($redis, $id) {
                 $data = $redis->get(adorio_redis_session_key($id));
                 return is_string($data) ? $data : '';
-            }, '');
+            }, null);
+            if ($data === null) {
+                adorio_session_busy(true);
+            }
+            return (string) $data;
         },
         // A lost write loses no vote: the vote's own script keeps it, and keeps the session known.
         function ($id, $data) use ($redis, $quietly, $lifetime) {
+            if (adorio_session_busy()) {
+                return true;
+            }
             $quietly(function () use ($redis, $id, $data, $lifetime) {
                 $redis->setEx(adorio_redis_session_key($id), $lifetime, $data);
                 $redis->expire(adorio_redis_votes_key($id), $lifetime);
@@ -1187,10 +1196,15 @@ function adorio_redis_sessions($redis)
             return 0;
         },
         'adorio_new_session_id',
+        // When the store cannot say, the visitor keeps the session: a new one would forget its votes.
         function ($id) use ($redis, $quietly) {
-            return $quietly(function () use ($redis, $id) {
+            $known = $quietly(function () use ($redis, $id) {
                 return $redis->exists(adorio_redis_session_key($id), adorio_redis_votes_key($id)) > 0;
-            }, false);
+            }, null);
+            if ($known === null) {
+                adorio_session_busy(true);
+            }
+            return $known !== false;
         },
         function ($id, $data) use ($redis, $quietly, $lifetime) {
             $quietly(function () use ($redis, $id, $lifetime) {
