@@ -1,7 +1,9 @@
-// The designer's main window: the File menu, the toolbar that adds buttons,
-// and the design view of the open project.
+// The designer's main window: the File, Edit, View and Help menus, the
+// toolbar that adds buttons, and the design view of the open project.
 #pragma once
 
+#include <wx/filehistory.h>
+#include <wx/fileconf.h>
 #include <wx/frame.h>
 
 #include <functional>
@@ -27,12 +29,18 @@ class DesignerFrame : public wxFrame {
   static constexpr int kPublish = wxID_HIGHEST + 2;
   static constexpr int kViewInBrowser = wxID_HIGHEST + 3;
   static constexpr int kPublishWithStore = wxID_HIGHEST + 4;
+  static constexpr int kGrid = wxID_HIGHEST + 5;
+  static constexpr int kPlaceButton = wxID_HIGHEST + 6;
+  static constexpr int kCounts = wxID_HIGHEST + 7;
 
   const DesignDocument& Document() const { return document_; }
   PageCanvas* Canvas() const { return canvas_; }
 
  private:
   void BuildMenu();
+  void BuildEditMenu(wxMenuBar& bar);
+  void BuildViewMenu(wxMenuBar& bar);
+  void BuildHelpMenu(wxMenuBar& bar);
   void BuildToolbar();
 
   void OnNew(wxCommandEvent& event);
@@ -44,6 +52,27 @@ class DesignerFrame : public wxFrame {
   void OnViewInBrowser(wxCommandEvent& event);
   void OnAddButton(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
+  void OnOpenRecent(wxCommandEvent& event);
+  void OnUndo(wxCommandEvent& event);
+  void OnRedo(wxCommandEvent& event);
+  void OnCut(wxCommandEvent& event);
+  void OnCopy(wxCommandEvent& event);
+  void OnPaste(wxCommandEvent& event);
+  void OnDuplicate(wxCommandEvent& event);
+  void OnDelete(wxCommandEvent& event);
+  void OnUserGuide(wxCommandEvent& event);
+  void OnHelpRequest(wxHelpEvent& event);
+  void OnAbout(wxCommandEvent& event);
+  void OnUpdateEdit(wxUpdateUIEvent& event);
+
+  // Reads `path` into the document; false when it cannot be read.
+  bool OpenProject(const std::string& path);
+  // The document changed from the frame: the view, title and status follow.
+  void Edited();
+  void ShowSelection();
+  // Where the file dialogs start: the project's folder and name.
+  std::string ProjectFolder() const;
+  std::string ProjectName() const;
 
   // False when the user cancelled or saving failed.
   bool Save();
@@ -59,6 +88,8 @@ class DesignerFrame : public wxFrame {
   DesignDocument document_;
   PageCanvas* canvas_;
   std::unique_ptr<BrowserView> browser_view_;
+  std::unique_ptr<wxFileConfig> config_;
+  wxFileHistory history_;
 };
 
 }  // namespace host

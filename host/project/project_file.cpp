@@ -117,7 +117,9 @@ class ProjectReader {
   std::size_t at_ = 0;
 };
 
-std::string Format(const Project& project) {
+}  // namespace
+
+std::string ProjectText(const Project& project) {
   std::ostringstream out;
   out << kMagic << "\nnext " << project.next_number << " buttons " << project.buttons.size() << "\n";
   for (const PlacedButton& b : project.buttons) {
@@ -129,7 +131,10 @@ std::string Format(const Project& project) {
   return out.str();
 }
 
-}  // namespace
+Project ReadProjectText(std::string text, const std::string& source) {
+  if (text.size() > kLargestProject) NotAProject(source, "too large");
+  return ProjectReader(std::move(text), source).Read();
+}
 
 PlacedButton* Project::Find(const std::string& element_id) {
   for (PlacedButton& button : buttons) {
@@ -159,13 +164,13 @@ Project LoadProject(const std::string& path) {
     throw std::runtime_error("cannot read the project: " + std::string(e.what()));
   }
   if (!bytes) throw std::runtime_error("cannot open the project " + path + ": it does not exist");
-  return ProjectReader(std::move(*bytes), path).Read();
+  return ReadProjectText(std::move(*bytes), path);
 }
 
 void SaveProject(const Project& project, const std::string& path) {
-  ReplaceFile(path, Format(project), Kept{StatusOf(path)});
+  ReplaceFile(path, ProjectText(project), Kept{StatusOf(path)});
 }
 
-void CreateProject(const std::string& path) { CreateFile(path, Format(Project{})); }
+void CreateProject(const std::string& path) { CreateFile(path, ProjectText(Project{})); }
 
 }  // namespace host

@@ -42,6 +42,10 @@ class ProjectLock {
 // Throws std::runtime_error with a reason a person can act on; a project
 // whose header disagrees with its buttons is refused, not repaired.
 Project LoadProject(const std::string& path);
+// The project as its file holds it, and back: for buttons carried between
+// projects as text. `source` names the text in errors.
+std::string ProjectText(const Project& project);
+Project ReadProjectText(std::string text, const std::string& source);
 // Replaces the file whole (see ReplaceFile), keeping its mode.
 void SaveProject(const Project& project, const std::string& path);
 // A new file; fails when something has the name already.

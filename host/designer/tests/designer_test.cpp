@@ -2,6 +2,7 @@
 // the keyboard deliver them; then the saved project file is read back.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/log.h>
 #include <wx/modalhook.h>
 
 #include <filesystem>
@@ -38,6 +39,9 @@ class Designer : public HostCommands {
  protected:
   void SetUp() override {
     HostCommands::SetUp();
+    // What wx logs goes to the test's output instead of a dialog nobody answers.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     frame_ = new DesignerFrame(session_, project_, std::nullopt);
     frame_->Show();
     wxYield();
@@ -87,7 +91,7 @@ class Designer : public HostCommands {
 TEST_F(Designer, AddsMovesResizesDeletesAndSaves) {
   for (int i = 0; i < 3; ++i) Command(wxEVT_TOOL, DesignerFrame::kAddButton);
   ASSERT_EQ(frame_->Document().Buttons().size(), 3u);
-  EXPECT_EQ(frame_->Canvas()->Selection(), std::optional<std::size_t>(2));
+  EXPECT_EQ(frame_->Canvas()->SingleSelection(), std::optional<std::size_t>(2));
   EXPECT_TRUE(frame_->GetTitle().Contains("*"));
 
   // The second button, placed at (20,80)-(220,120): dragged by its body, then by its corner handle.
@@ -110,7 +114,7 @@ TEST_F(Designer, AddsMovesResizesDeletesAndSaves) {
   // Click the first one, press Delete.
   Mouse(wxEVT_LEFT_DOWN, 30, 30, true);
   Mouse(wxEVT_LEFT_UP, 30, 30, false);
-  EXPECT_EQ(frame_->Canvas()->Selection(), std::optional<std::size_t>(0));
+  EXPECT_EQ(frame_->Canvas()->SingleSelection(), std::optional<std::size_t>(0));
   Key(WXK_DELETE);
   ASSERT_EQ(frame_->Document().Buttons().size(), 2u);
 
@@ -133,7 +137,7 @@ TEST_F(Designer, ADoubleClickOpensTheSettingsAndCancelLeavesTheProjectSaved) {
   Answer cancel(wxID_CANCEL);  // the settings sheet
   Mouse(wxEVT_LEFT_DCLICK, 100, 40, true);
   EXPECT_EQ(cancel.asked, 1);
-  EXPECT_EQ(frame_->Canvas()->Selection(), std::optional<std::size_t>(0));
+  EXPECT_EQ(frame_->Canvas()->SingleSelection(), std::optional<std::size_t>(0));
   EXPECT_FALSE(frame_->Document().Modified());
   // Unmodified, so closing asks nothing.
   EXPECT_TRUE(frame_->Close());
@@ -176,7 +180,7 @@ TEST_F(Designer, ClickingThePageOutsideEveryButtonSelectsNothing) {
   Mouse(wxEVT_LEFT_DOWN, 400, 400, true);
   Mouse(wxEVT_MOTION, 420, 420, true);
   Mouse(wxEVT_LEFT_UP, 420, 420, false);
-  EXPECT_EQ(frame_->Canvas()->Selection(), std::nullopt);
+  EXPECT_EQ(frame_->Canvas()->SingleSelection(), std::nullopt);
   Key(WXK_DELETE);
   EXPECT_EQ(frame_->Document().Buttons().size(), 1u);
   EXPECT_EQ(Edges(frame_->Document().Buttons()[0].placed.bounds), (std::vector<int>{20, 20, 220, 60}));
