@@ -16,6 +16,7 @@
 
 #include "host/designer/designer_frame.h"
 #include "host/designer/page_canvas.h"
+#include "host/designer/tests/answer_dialogs.h"
 #include "host/system/tests/host_fixture.h"
 #include "platform/application_fonts.h"
 
@@ -23,27 +24,6 @@ namespace host {
 namespace {
 
 std::vector<int> Edges(const platform::RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-
-// Answers every modal dialog without showing it, and keeps what a
-// cannot-open message offered to copy.
-class Answer : public wxModalDialogHook {
- public:
-  explicit Answer(int answer) : answer_(answer) { Register(); }
-  ~Answer() override { Unregister(); }
-  int asked = 0;
-  std::string offered;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    ++asked;
-    if (auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow("target"))) offered = field->GetValue().utf8_string();
-    return answer_;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  int answer_;
-};
 
 class DesignerInput : public HostCommands {
  protected:

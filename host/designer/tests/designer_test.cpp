@@ -11,29 +11,12 @@
 
 #include "host/designer/designer_frame.h"
 #include "host/designer/page_canvas.h"
+#include "host/designer/tests/answer_dialogs.h"
 #include "host/system/tests/host_fixture.h"
 #include "platform/application_fonts.h"
 
 namespace host {
 namespace {
-
-// Answers every modal dialog as the user would, without showing it.
-class Answer : public wxModalDialogHook {
- public:
-  explicit Answer(int answer) : answer_(answer) { Register(); }
-  ~Answer() override { Unregister(); }
-  int asked = 0;
-
- protected:
-  int Enter(wxDialog*) override {
-    ++asked;
-    return answer_;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  int answer_;
-};
 
 class Designer : public HostCommands {
  protected:
