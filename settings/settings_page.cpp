@@ -156,9 +156,8 @@ bool CSettingsPage::TransferDataFromWindow() { return Exchange(true); }
 // The help request goes to the host's window first: a host that opens the
 // document itself can tell the user when nothing opens it, which the page
 // does not. Without such a host the page opens it as before.
-void CSettingsPage::OnHelp() {
+void CSettingsPage::OnHelp(wxWindow* host) {
   const platform::Text document = HelpDocumentPath(OwnLibraryPath());
-  wxWindow* host = wxGetTopLevelParent(this) ? wxGetTopLevelParent(this)->GetParent() : nullptr;
   wxHelpEvent request(wxEVT_HELP, wxID_HELP, wxDefaultPosition, wxHelpEvent::Origin_HelpButton);
   request.SetString(wxString::FromUTF8(platform::NativePath(document)));
   request.SetEventObject(this);

@@ -387,8 +387,7 @@ void DesignerFrame::OnUserGuide(wxCommandEvent&) {
 
 // The settings sheet asks its host window to open its help document.
 void DesignerFrame::OnHelpRequest(wxHelpEvent& event) {
-  wxWindow* over = wxDynamicCast(event.GetEventObject(), wxWindow);
-  OpenOnDesktop(over ? wxGetTopLevelParent(over) : this, event.GetString().utf8_string(), "the user guide", true);
+  OpenOnDesktop(this, event.GetString().utf8_string(), "the user guide", true);
 }
 
 void DesignerFrame::OnAbout(wxCommandEvent&) {
