@@ -6,6 +6,7 @@
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "host/system/safe_files.h"
@@ -55,16 +56,20 @@ void WritePagePicture(const HostSession& session, const Project& project, const 
     objects.push_back(session.Open(button, no_folders));
     buttons.emplace_back(button.bounds, objects.back().get());
   }
+  // The page in pixels of a 96 dpi screen, drawn larger on a finer one, as the screen shows it.
+  const double scale = dpi / 96.0;
   const platform::RECT page = PageExtent(bounds);
-  if (page.right > kLargestPicture || page.bottom > kLargestPicture) {
-    throw std::runtime_error("the page is " + std::to_string(page.right) + " by " + std::to_string(page.bottom) +
+  const std::int64_t width = std::llround(page.right * scale), height = std::llround(page.bottom * scale);
+  if (width > kLargestPicture || height > kLargestPicture) {
+    throw std::runtime_error("the page is " + std::to_string(width) + " by " + std::to_string(height) +
                              " pixels, more than a picture of " + std::to_string(kLargestPicture) + " can hold");
   }
-  wxBitmap bitmap(page.right, page.bottom, 24);
+  wxBitmap bitmap(static_cast<int>(std::max<std::int64_t>(width, 1)), static_cast<int>(std::max<std::int64_t>(height, 1)), 24);
   {
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
+    dc.SetUserScale(scale, scale);
     DrawButtons(dc, dpi, buttons);
   }
   // The mode of a newly made file, whatever the old picture had.

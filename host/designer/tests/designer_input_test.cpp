@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/log.h>
+#include <wx/dcmemory.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -16,6 +17,7 @@
 
 #include "host/designer/designer_frame.h"
 #include "host/designer/page_canvas.h"
+#include "host/designer/page_picture.h"
 #include "host/designer/tests/answer_dialogs.h"
 #include "host/system/tests/host_fixture.h"
 #include "platform/application_fonts.h"
@@ -348,6 +350,32 @@ TEST_F(DesignerInput, APaintDrawsOnlyTheButtonsItsRegionTouches) {
   // The region reaches 64 pixels around: two rows of one column.
   EXPECT_GE(large->Canvas()->ButtonsDrawn(), 1u);
   EXPECT_LE(large->Canvas()->ButtonsDrawn(), 4u);
+}
+
+// A window at GDK_SCALE=2 paints on a surface of twice its pixels, as this bitmap is.
+TEST_F(DesignerInput, ButtonsDrawTwiceAsLargeOnADoubleScaleSurface) {
+  Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
+  auto red_pixels = [this](double scale) {
+    wxBitmap bitmap;
+    bitmap.CreateWithDIPSize(wxSize(240, 80), scale, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      const auto& button = frame_->Document().Buttons()[0];
+      DrawButtons(dc, 96, {{button.placed.bounds, button.object.get()}});
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    int count = 0;
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i) {
+      const unsigned char* p = image.GetData() + 3 * i;
+      count += p[0] > 200 && p[1] < 80 && p[2] < 80;
+    }
+    return count;
+  };
+  const double ratio = static_cast<double>(red_pixels(2.0)) / red_pixels(1.0);
+  EXPECT_GT(ratio, 3.5);
+  EXPECT_LT(ratio, 4.5);
 }
 
 }  // namespace
