@@ -300,15 +300,21 @@ class Commands {
 
   void Publish() {
     std::size_t next = 3;
+    bool force = false;
+    if (words_.size() > next && words_[next] == "--force") {
+      force = true;
+      ++next;
+    }
     std::optional<RedisStore> store;
     if (words_.size() > next + 1 && words_[next] == "--store") {
       store = StoreAddress(words_[next + 1]);
       next += 2;
     }
     if (words_.size() < 3 || (words_.size() > next && words_[next] != "--folders")) {
-      throw UsageError("publish needs PROJECT OUTDIR [--store redis://HOST:PORT[/DB]] [--folders EXT|FOLDER ...]");
+      throw UsageError("publish needs PROJECT OUTDIR [--force] [--store redis://HOST:PORT[/DB]] [--folders EXT|FOLDER ...]");
     }
     PublishOptions options;
+    options.replace_foreign = force;
     options.folder = words_[2];
     if (words_.size() > next) options.sub_folders = Assignments(next + 1);
     options.title = ProjectTitle(ProjectPath());
@@ -403,6 +409,7 @@ const std::vector<CommandSpec>& Commands::Table() {
       {"html", "PROJECT ELEMENT", "the button's markup", &Commands::Html},
       {"publish", "PROJECT OUTDIR [OPTIONS]",
        "write the page and the runtime files; OPTIONS:\n"
+       "--force: replace files in OUTDIR that publishing did not write\n"
        "--store redis://HOST:PORT[/DB]: counts and sessions on Redis\n"
        "--folders EXT|FOLDER ...: the publish sub-folder table (last)",
        &Commands::Publish},

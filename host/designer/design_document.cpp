@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "host/designer/page_geometry.h"
-#include "host/publish/site_publisher.h"
 #include "platform/device_context.h"
 
 namespace host {
@@ -89,13 +88,22 @@ void DesignDocument::Save(const std::string& path) {
   saved_ = position_;
 }
 
-void DesignDocument::Publish(const std::string& folder, const std::optional<RedisStore>& store) const {
+PublishOptions DesignDocument::PublishingInto(const std::string& folder, const std::optional<RedisStore>& store) const {
   PublishOptions options;
   options.folder = folder;
   options.sub_folders = {"js|js"};
   if (!path_.empty()) options.title = ProjectTitle(path_);
   options.store = store;
-  PublishProject(session_, Snapshot(), options);
+  return options;
+}
+
+void DesignDocument::Publish(const std::string& folder, const std::optional<RedisStore>& store) const {
+  PublishProject(session_, Snapshot(), PublishingInto(folder, store));
+}
+
+std::vector<std::string> DesignDocument::ForeignFiles(const std::string& folder,
+                                                      const std::optional<RedisStore>& store) const {
+  return host::ForeignFiles(session_, Snapshot(), PublishingInto(folder, store));
 }
 
 std::optional<std::size_t> DesignDocument::IndexOf(const std::string& element_id) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/project/host_session.h"
+#include "host/publish/site_publisher.h"
 #include "host/publish/store_config.h"
 
 namespace host {
@@ -30,6 +31,8 @@ class DesignDocument {
   // Writes every object's record into the project file; an empty path keeps the current one.
   void Save(const std::string& path = {});
   void Publish(const std::string& folder, const std::optional<RedisStore>& store) const;
+  // Files in the folder that publishing would replace and did not write.
+  std::vector<std::string> ForeignFiles(const std::string& folder, const std::optional<RedisStore>& store) const;
 
   const std::string& Path() const { return path_; }
   bool Modified() const { return pending_ || saved_ != position_; }
@@ -68,6 +71,7 @@ class DesignDocument {
 
  private:
   Project Snapshot() const;
+  PublishOptions PublishingInto(const std::string& folder, const std::optional<RedisStore>& store) const;
   std::vector<std::uint8_t> RecordOf(std::size_t index) const;
   // A button with the extension's defaults and the next element number.
   PlacedButton NewButton();

@@ -300,14 +300,22 @@ void DesignerFrame::OnPublishWithStore(wxCommandEvent&) {
 }
 
 void DesignerFrame::Publish(const std::function<std::optional<RedisStore>()>& store) {
-  wxDirDialog dialog(this, "Publish to a folder");
-  if (dialog.ShowModal() != wxID_OK) return;
+  wxDirDialog dialog(this, "Publish to a folder", FromUtf8(ProjectFolder()));
+  if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty()) return;
   try {
-    document_.Publish(dialog.GetPath().utf8_string(), store());
-    SetStatusText("Published to " + dialog.GetPath());
+    PublishTo(dialog.GetPath().utf8_string(), store());
   } catch (const Cancelled&) {
+  }
+}
+
+void DesignerFrame::PublishTo(const std::string& folder, const std::optional<RedisStore>& store) {
+  try {
+    const std::vector<std::string> foreign = document_.ForeignFiles(folder, store);
+    if (!foreign.empty() && !MayReplace(folder, foreign)) return;
+    document_.Publish(folder, store);
+    SetStatusText("Published to " + FromUtf8(folder));
   } catch (const std::exception& error) {
-    ShowError("Cannot publish to " + dialog.GetPath().utf8_string(), error);
+    ShowError("Cannot publish to " + folder, error);
   }
 }
 
@@ -416,6 +424,17 @@ void DesignerFrame::ShowSelection() {
                                                 : std::to_string(selected.size()) + " buttons";
   SetStatusText(FromUtf8(what) + wxString::Format(": %d, %d  %d x %d", all.left, all.top, all.right - all.left,
                                                   all.bottom - all.top), 1);
+}
+
+bool DesignerFrame::MayReplace(const std::string& folder, const std::vector<std::string>& files) {
+  std::string list;
+  for (const std::string& name : files) list += "\n    " + name;
+  wxMessageDialog ask(this,
+                      FromUtf8("Publishing would replace files in " + folder + " that it did not write:" + list +
+                               "\n\nReplace them?"),
+                      "Adorio designer", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+  ask.SetYesNoLabels("&Replace", "&Cancel");
+  return ask.ShowModal() == wxID_YES;
 }
 
 bool DesignerFrame::MayDiscard() {

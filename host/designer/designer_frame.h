@@ -34,6 +34,9 @@ class DesignerFrame : public wxFrame {
   static constexpr int kCounts = wxID_HIGHEST + 7;
 
   const DesignDocument& Document() const { return document_; }
+  // Publishes into the folder the folder dialog gave, asking first before
+  // files of the user's own are replaced.
+  void PublishTo(const std::string& folder, const std::optional<RedisStore>& store);
   PageCanvas* Canvas() const { return canvas_; }
 
  private:
@@ -77,6 +80,8 @@ class DesignerFrame : public wxFrame {
   // False when the user cancelled or saving failed.
   bool Save();
   bool SaveAs();
+  // Asks before publishing replaces files of the user's own; true to go on.
+  bool MayReplace(const std::string& folder, const std::vector<std::string>& files);
   // Asks to save unsaved changes; false when the user cancelled.
   bool MayDiscard();
   // Asks for the folder, then publishes; a store address is read by `store`.

@@ -3,9 +3,12 @@
 
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -28,6 +31,27 @@ class Answer : public wxModalDialogHook {
 
  private:
   int answer_;
+};
+
+// Answers the modal dialogs in turn, the last answer for any beyond.
+class Answers : public wxModalDialogHook {
+ public:
+  explicit Answers(std::vector<int> answers) : answers_(std::move(answers)) { Register(); }
+  ~Answers() override { Unregister(); }
+  int asked = 0;
+  std::vector<wxString> messages;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) messages.push_back(message->GetMessage());
+    const int answer = answers_[std::min<std::size_t>(static_cast<std::size_t>(asked), answers_.size() - 1)];
+    ++asked;
+    return answer;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::vector<int> answers_;
 };
 
 }  // namespace host

@@ -343,6 +343,7 @@ TEST_F(DesignerInput, APaintDrawsOnlyTheButtonsItsRegionTouches) {
   }
   SaveProject(page, project_);
   DesignerFrame* large = Open(project_);
+  for (int i = 0; i < 100 && large->Canvas()->ButtonsDrawn() == 0; ++i) Settle();  // the first, whole paint
   Settle();
   large->Canvas()->RefreshRect(wxRect(0, 0, 100, 50));
   large->Canvas()->Update();
@@ -350,6 +351,38 @@ TEST_F(DesignerInput, APaintDrawsOnlyTheButtonsItsRegionTouches) {
   // The region reaches 64 pixels around: two rows of one column.
   EXPECT_GE(large->Canvas()->ButtonsDrawn(), 1u);
   EXPECT_LE(large->Canvas()->ButtonsDrawn(), 4u);
+}
+
+TEST_F(DesignerInput, AsksBeforePublishingReplacesFilesOfTheUsersOwn) {
+  Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
+  Key('S', wxMOD_CONTROL);
+  std::ofstream(dir_ / "index.html") << "my own page";
+  // The folder dialog is the desktop's own and is tried by hand.
+  auto publish = [this] {
+    frame_->PublishTo(dir_.string(), std::nullopt);
+    Settle();
+  };
+  {
+    Answers keep({wxID_NO});
+    publish();
+    ASSERT_EQ(keep.asked, 1);
+    ASSERT_EQ(keep.messages.size(), 1u);
+    EXPECT_TRUE(keep.messages[0].Contains("index.html")) << keep.messages[0].utf8_string();
+  }
+  EXPECT_EQ(Slurp(dir_ / "index.html"), "my own page");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "adorio_update.php"));
+  {
+    Answers replace({wxID_YES});
+    publish();
+    EXPECT_EQ(replace.asked, 1);
+  }
+  EXPECT_NE(Slurp(dir_ / "index.html"), "my own page");
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "adorio_update.php"));
+  {
+    Answers again({wxID_NO});  // its own files now: no question
+    publish();
+    EXPECT_EQ(again.asked, 0);
+  }
 }
 
 // A window at GDK_SCALE=2 paints on a surface of twice its pixels, as this bitmap is.
