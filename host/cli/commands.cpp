@@ -13,8 +13,10 @@
 #include "host/counts/count_report.h"
 #include "host/counts/count_source.h"
 #include "host/cli/demo_site.h"
+#include "host/designer/count_chart.h"
 #include "host/designer/design_command.h"
 #include "host/designer/edit_command.h"
+#include "host/designer/gui_session.h"
 #include "host/designer/preview_command.h"
 #include "host/project/host_session.h"
 #include "host/project/icon_names.h"
@@ -327,9 +329,15 @@ class Commands {
     const std::string& source = words_[2];
     std::vector<std::string> options = Assignments(3);
     Project project = Load();
-    if (options.empty() || options == std::vector<std::string>{"--csv"}) {
+    const bool chart = options.size() == 2 && options[0] == "--chart";
+    if (options.empty() || options == std::vector<std::string>{"--csv"} || chart) {
       std::optional<std::string> bytes = ReadCountSource(source);
       CountReport report = MakeCountReport(project, ReadCountRecords(bytes.value_or("")));
+      if (chart) {
+        GuiSession gui(Session().Folders());
+        WriteCountChart(report, options[1]);
+        return;
+      }
       std::cout << (options.empty() ? CountTable(report) : CountCsv(report));
       return;
     }
@@ -347,7 +355,7 @@ class Commands {
       const std::string element = options[1];
       changed = UpdateCountFile(source, [&](const std::string& id) { return id == element; }, keep_all);
     } else {
-      throw UsageError("counts takes --csv, --reset ELEMENT, --reset --all or --prune");
+      throw UsageError("counts takes --csv, --chart OUT.png, --reset ELEMENT, --reset --all or --prune");
     }
     std::cout << (changed ? "changed " : "nothing to change in ") << source << "/" << kCountFileName << "\n";
   }
@@ -413,9 +421,10 @@ const std::vector<CommandSpec>& Commands::Table() {
        "--store redis://HOST:PORT[/DB]: counts and sessions on Redis\n"
        "--folders EXT|FOLDER ...: the publish sub-folder table (last)",
        &Commands::Publish},
-      {"counts", "PROJECT SOURCE [--csv]",
+      {"counts", "PROJECT SOURCE [--csv|--chart OUT.png]",
        "like counts per button, and of removed buttons; SOURCE\n"
-       "is the publish folder or the site's address (http://...)\n"
+       "is the publish folder or the site's address (http://...);\n"
+       "--chart writes them as a bar chart picture\n"
        "counts PROJECT FOLDER --reset ELEMENT|--all   set counts to 0\n"
        "counts PROJECT FOLDER --prune   drop the counts of removed buttons",
        &Commands::Counts},

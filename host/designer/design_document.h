@@ -37,6 +37,8 @@ class DesignDocument {
   const std::string& Path() const { return path_; }
   bool Modified() const { return pending_ || saved_ != position_; }
   const std::vector<Button>& Buttons() const { return buttons_; }
+  // The project as Save would write it now.
+  Project Snapshot() const;
   std::optional<std::size_t> IndexOf(const std::string& element_id) const;
   // How many buttons the last Open moved onto the page.
   std::size_t MovedOntoPage() const { return moved_onto_page_; }
@@ -70,7 +72,6 @@ class DesignDocument {
   void Redo();
 
  private:
-  Project Snapshot() const;
   PublishOptions PublishingInto(const std::string& folder, const std::optional<RedisStore>& store) const;
   std::vector<std::uint8_t> RecordOf(std::size_t index) const;
   // A button with the extension's defaults and the next element number.

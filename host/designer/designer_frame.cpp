@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "host/designer/browser_view.h"
+#include "host/designer/counts_window.h"
 #include "host/designer/desktop_opener.h"
 #include "host/designer/page_canvas.h"
 #include "host/designer/toolbar_image.h"
@@ -186,6 +187,7 @@ void DesignerFrame::BuildViewMenu(wxMenuBar& bar) {
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->ZoomOut(); }, wxID_ZOOM_OUT);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->SetZoom(1.0); }, wxID_ZOOM_100);
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) { canvas_->SetGrid(event.IsChecked()); }, kGrid);
+  Bind(wxEVT_MENU, &DesignerFrame::OnCounts, this, kCounts);
 }
 
 void DesignerFrame::BuildHelpMenu(wxMenuBar& bar) {
@@ -313,6 +315,7 @@ void DesignerFrame::PublishTo(const std::string& folder, const std::optional<Red
     const std::vector<std::string> foreign = document_.ForeignFiles(folder, store);
     if (!foreign.empty() && !MayReplace(folder, foreign)) return;
     document_.Publish(folder, store);
+    last_published_ = folder;
     SetStatusText("Published to " + FromUtf8(folder));
   } catch (const std::exception& error) {
     ShowError("Cannot publish to " + folder, error);
@@ -404,6 +407,17 @@ void DesignerFrame::OnAbout(wxCommandEvent&) {
   about.SetVersion(ADORIO_VERSION);
   about.SetDescription(FromText(session_.Library().Description()));
   wxAboutBox(about, this);
+}
+
+void DesignerFrame::OnCounts(wxCommandEvent&) {
+  const std::string source = last_published_.empty() ? ProjectFolder() : last_published_;
+  if (!counts_) {
+    counts_ = new CountsWindow(this, document_, source);
+  } else {
+    counts_->Refresh();
+  }
+  counts_->Show();
+  counts_->Raise();
 }
 
 void DesignerFrame::Edited() {

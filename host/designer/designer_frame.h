@@ -17,6 +17,7 @@ namespace host {
 
 class PageCanvas;
 class BrowserView;
+class CountsWindow;
 
 class DesignerFrame : public wxFrame {
  public:
@@ -38,6 +39,8 @@ class DesignerFrame : public wxFrame {
   // files of the user's own are replaced.
   void PublishTo(const std::string& folder, const std::optional<RedisStore>& store);
   PageCanvas* Canvas() const { return canvas_; }
+  // View > Counts, once opened.
+  CountsWindow* Counts() const { return counts_; }
 
  private:
   void BuildMenu();
@@ -66,6 +69,7 @@ class DesignerFrame : public wxFrame {
   void OnUserGuide(wxCommandEvent& event);
   void OnHelpRequest(wxHelpEvent& event);
   void OnAbout(wxCommandEvent& event);
+  void OnCounts(wxCommandEvent& event);
   void OnUpdateEdit(wxUpdateUIEvent& event);
 
   // Reads `path` into the document; false when it cannot be read.
@@ -93,6 +97,8 @@ class DesignerFrame : public wxFrame {
   DesignDocument document_;
   PageCanvas* canvas_;
   std::unique_ptr<BrowserView> browser_view_;
+  CountsWindow* counts_ = nullptr;
+  std::string last_published_;  // where Counts reads first
   std::unique_ptr<wxFileConfig> config_;
   wxFileHistory history_;
 };

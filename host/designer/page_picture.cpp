@@ -20,15 +20,16 @@ constexpr int kMargin = 20;
 // A picture beyond this is a damaged project rather than a page.
 constexpr int kLargestPicture = 20000;
 
-std::string PngBytes(const wxBitmap& bitmap, const std::string& path) {
+}  // namespace
+
+void WritePng(const wxBitmap& bitmap, const std::string& path) {
   wxMemoryOutputStream png;
   if (!bitmap.ConvertToImage().SaveFile(png, wxBITMAP_TYPE_PNG)) throw std::runtime_error("cannot write " + path);
   std::string bytes(png.GetLength(), '\0');
   png.CopyTo(bytes.data(), bytes.size());
-  return bytes;
+  // The mode of a newly made file, whatever the old picture had.
+  ReplaceFile(path, bytes, Kept{});
 }
-
-}  // namespace
 
 platform::RECT PageExtent(const std::vector<platform::RECT>& bounds) {
   platform::RECT page{0, 0, 0, 0};
@@ -72,8 +73,7 @@ void WritePagePicture(const HostSession& session, const Project& project, const 
     dc.SetUserScale(scale, scale);
     DrawButtons(dc, dpi, buttons);
   }
-  // The mode of a newly made file, whatever the old picture had.
-  ReplaceFile(path, PngBytes(bitmap, path), Kept{});
+  WritePng(bitmap, path);
 }
 
 }  // namespace host

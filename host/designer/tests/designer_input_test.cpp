@@ -15,6 +15,7 @@
 #include <fstream>
 #include <thread>
 
+#include "host/designer/counts_window.h"
 #include "host/designer/designer_frame.h"
 #include "host/designer/page_canvas.h"
 #include "host/designer/page_picture.h"
@@ -383,6 +384,39 @@ TEST_F(DesignerInput, AsksBeforePublishingReplacesFilesOfTheUsersOwn) {
     publish();
     EXPECT_EQ(again.asked, 0);
   }
+}
+
+TEST_F(DesignerInput, CountsShowTheLikesOfThePublishedSite) {
+  Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
+  Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
+  const std::filesystem::path site = dir_ / "site";
+  frame_->PublishTo(site.string(), std::nullopt);
+  std::ofstream(site / "adorio_db.txt", std::ios::binary) << "Adorio2,7\r\nAdorio1,30\r\n";
+  wxCommandEvent view(wxEVT_MENU, DesignerFrame::kCounts);
+  frame_->ProcessWindowEvent(view);
+  Settle();
+  CountsWindow* counts = frame_->Counts();
+  ASSERT_NE(counts, nullptr);
+  ASSERT_EQ(counts->Report().buttons.size(), 2u);
+  EXPECT_EQ(counts->Report().buttons[0].count, 30);
+  EXPECT_EQ(counts->Report().buttons[1].count, 7);
+  Screenshot("designer-counts");
+
+  std::ofstream(site / "adorio_db.txt", std::ios::binary) << "Adorio2,8\r\nAdorio1,30\r\n";
+  wxCommandEvent refresh(wxEVT_BUTTON, wxID_REFRESH);
+  counts->ProcessWindowEvent(refresh);
+  EXPECT_EQ(counts->Report().buttons[1].count, 8);
+  EXPECT_TRUE(counts->ExportCsv((dir_ / "counts.csv").string()));
+  EXPECT_NE(Slurp(dir_ / "counts.csv").find("Adorio2,Likes,Font Awesome/heart,8,yes"), std::string::npos)
+      << Slurp(dir_ / "counts.csv");
+
+  std::filesystem::create_directories(dir_ / "unvisited");
+  counts->Refresh((dir_ / "unvisited").string());
+  EXPECT_TRUE(counts->Problem().Contains("has no count file")) << counts->Problem();
+  counts->Refresh((dir_ / "nowhere").string());
+  EXPECT_TRUE(counts->Problem().Contains("is neither a publish folder")) << counts->Problem();
+  counts->Refresh("http://127.0.0.1:1/");
+  EXPECT_TRUE(counts->Problem().StartsWith("Cannot read the counts")) << counts->Problem();
 }
 
 // A window at GDK_SCALE=2 paints on a surface of twice its pixels, as this bitmap is.

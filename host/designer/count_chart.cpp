@@ -1,0 +1,78 @@
+#include "host/designer/count_chart.h"
+
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+
+#include "host/designer/page_picture.h"
+
+namespace host {
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kMargin = 16;
+constexpr int kRow = 28;
+constexpr int kBar = 18;
+constexpr int kLabelWidth = 240;
+// Room after the longest bar for its count.
+constexpr int kCountWidth = 90;
+const wxColour kBarColour(0xD0, 0x10, 0x4C);
+const wxColour kText(0x20, 0x20, 0x20);
+const wxColour kRule(0xC0, 0xC0, 0xC0);
+
+wxString Label(const ButtonCount& button) {
+  return wxString::FromUTF8(button.element_id + (button.label.empty() ? "" : "  " + button.label));
+}
+
+}  // namespace
+
+std::pair<int, int> CountChartSize(const CountReport& report) {
+  const int rows = std::max<int>(1, static_cast<int>(report.buttons.size()));
+  return {kWidth, 2 * kMargin + rows * kRow + kRow};
+}
+
+void DrawCountChart(wxDC& dc, const CountReport& report) {
+  const auto [width, height] = CountChartSize(report);
+  dc.SetBackground(*wxWHITE_BRUSH);
+  dc.Clear();
+  dc.SetFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS));
+  dc.SetTextForeground(kText);
+  const int bars_left = kMargin + kLabelWidth;
+  const int longest = width - bars_left - kMargin - kCountWidth;
+  std::int64_t most = 1;
+  for (const ButtonCount& button : report.buttons) most = std::max(most, button.count);
+
+  dc.DrawText(report.buttons.empty() ? "No buttons on the page" : "Likes per button", kMargin, kMargin);
+  int y = kMargin + kRow;
+  dc.SetPen(wxPen(kRule));
+  dc.DrawLine(bars_left, y, bars_left, y + static_cast<int>(report.buttons.size()) * kRow);
+  for (const ButtonCount& button : report.buttons) {
+    const wxString label = Label(button);
+    wxString shown = label;
+    // A long label is cut, so that it never runs under the bars.
+    while (shown.length() > 1 && dc.GetTextExtent(shown + "...").x > kLabelWidth - 8) shown.RemoveLast();
+    if (shown != label) shown += "...";
+    const int text_y = y + (kRow - dc.GetCharHeight()) / 2;
+    dc.DrawText(shown, kMargin, text_y);
+    const int length = static_cast<int>(static_cast<double>(button.count) / most * longest);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kBarColour));
+    if (length > 0) dc.DrawRectangle(bars_left, y + (kRow - kBar) / 2, length, kBar);
+    dc.DrawText(wxString::Format("%lld", static_cast<long long>(button.count)), bars_left + length + 6, text_y);
+    y += kRow;
+  }
+}
+
+void WriteCountChart(const CountReport& report, const std::string& path) {
+  const auto [width, height] = CountChartSize(report);
+  wxBitmap bitmap(width, height, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    DrawCountChart(dc, report);
+  }
+  WritePng(bitmap, path);
+}
+
+}  // namespace host
