@@ -41,7 +41,17 @@ std::vector<std::size_t> Descending(std::vector<std::size_t> indices) {
   return indices;
 }
 
+// A lock another process holds for long is left as it is.
+void CloseProject(const std::string& path) noexcept {
+  try {
+    RemoveProjectLock(path);
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
+
+DesignDocument::~DesignDocument() { CloseProject(path_); }
 
 void DesignDocument::New(const std::string& path) { Reset(Project{}, path, 0); }
 
@@ -67,6 +77,7 @@ void DesignDocument::Reset(Project project, const std::string& path, std::option
   }
   buttons_ = std::move(opened);
   next_number_ = project.next_number;
+  if (path_ != path) CloseProject(path_);
   path_ = path;
   moved_onto_page_ = 0;
   states_ = {Snapshot()};
@@ -84,6 +95,7 @@ void DesignDocument::Save(const std::string& path) {
   } else {
     SaveProject(states_[position_], target);
   }
+  if (path_ != target) CloseProject(path_);
   path_ = target;
   saved_ = position_;
 }

@@ -15,6 +15,10 @@ namespace host {
 class DesignDocument {
  public:
   explicit DesignDocument(const HostSession& session) : session_(session) { New(); }
+  // Closing the project removes the lock file its saves left beside it.
+  ~DesignDocument();
+  DesignDocument(const DesignDocument&) = delete;
+  DesignDocument& operator=(const DesignDocument&) = delete;
 
   struct Button {
     PlacedButton placed;

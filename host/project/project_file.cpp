@@ -156,6 +156,11 @@ std::string ExistingTarget(const std::string& path) {
 
 ProjectLock::ProjectLock(const std::string& path) : target_(ExistingTarget(path)), lock_(target_ + ".lock") {}
 
+void RemoveProjectLock(const std::string& path) {
+  if (path.empty() || !StatusOf(path)) return;
+  RemoveLockFile(LinkTarget(path) + ".lock");
+}
+
 Project LoadProject(const std::string& path) {
   std::optional<std::string> bytes;
   try {

@@ -39,6 +39,9 @@ class ProjectLock {
   FileLock lock_;
 };
 
+// The lock file beside the project, removed when the project is closed.
+void RemoveProjectLock(const std::string& path);
+
 // Throws std::runtime_error with a reason a person can act on; a project
 // whose header disagrees with its buttons is refused, not repaired.
 Project LoadProject(const std::string& path);

@@ -139,5 +139,22 @@ TEST_F(Document, PastedButtonsKeepTheirRecordsAndGetNewIds) {
   EXPECT_EQ(document_.Buttons().back().placed.element_id, "Adorio5");
 }
 
+TEST_F(Document, ClosingTheProjectRemovesItsLockFile) {
+  const std::string other = (dir_ / "other.prj").string();
+  {
+    DesignDocument document(session_);
+    document.Add();
+    document.Save(project_);
+    document.Save();  // the file is there: saved under its lock
+    EXPECT_TRUE(std::filesystem::exists(project_ + ".lock"));
+    document.Save(other);
+    document.Save();
+    EXPECT_FALSE(std::filesystem::exists(project_ + ".lock"));  // no longer its project
+    EXPECT_TRUE(std::filesystem::exists(other + ".lock"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(other + ".lock"));
+  EXPECT_TRUE(std::filesystem::exists(other));
+}
+
 }  // namespace
 }  // namespace host
