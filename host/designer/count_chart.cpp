@@ -33,14 +33,13 @@ std::pair<int, int> CountChartSize(const CountReport& report) {
   return {kWidth, 2 * kMargin + rows * kRow + kRow};
 }
 
-void DrawCountChart(wxDC& dc, const CountReport& report) {
-  const auto [width, height] = CountChartSize(report);
+void DrawCountChart(wxDC& dc, const CountReport& report, int width) {
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
   dc.SetFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS));
   dc.SetTextForeground(kText);
   const int bars_left = kMargin + kLabelWidth;
-  const int longest = width - bars_left - kMargin - kCountWidth;
+  const int longest = std::max(width - bars_left - kMargin - kCountWidth, 1);
   std::int64_t most = 1;
   for (const ButtonCount& button : report.buttons) most = std::max(most, button.count);
 
@@ -70,7 +69,7 @@ void WriteCountChart(const CountReport& report, const std::string& path) {
   wxBitmap bitmap(width, height, 24);
   {
     wxMemoryDC dc(bitmap);
-    DrawCountChart(dc, report);
+    DrawCountChart(dc, report, width);
   }
   WritePng(bitmap, path);
 }

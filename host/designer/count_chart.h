@@ -11,10 +11,11 @@ class wxDC;
 
 namespace host {
 
-// The width and height the chart needs for the report's buttons.
+// The width and height of the chart of the report's buttons, at its usual width.
 std::pair<int, int> CountChartSize(const CountReport& report);
 
-void DrawCountChart(wxDC& dc, const CountReport& report);
+// The bars fit into `width` (a window narrower than the usual chart).
+void DrawCountChart(wxDC& dc, const CountReport& report, int width);
 
 // Writes the chart as PNG, through a temporary file renamed into place.
 // Throws std::runtime_error when it cannot be written.

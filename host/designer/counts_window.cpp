@@ -9,6 +9,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 #include "host/counts/count_file.h"
 #include "host/counts/count_source.h"
 #include "host/designer/count_chart.h"
@@ -67,8 +69,7 @@ void CountsWindow::Refresh(const std::string& source) {
     report_ = MakeCountReport(document_.Snapshot(), {});
     problem_->SetLabel("Cannot read the counts: " + wxString::FromUTF8(error.what()));
   }
-  const auto [width, height] = CountChartSize(report_);
-  chart_->SetVirtualSize(width, height);
+  chart_->SetVirtualSize(1, CountChartSize(report_).second);  // as wide as the window; rows scroll
   chart_->Refresh();
   Layout();
 }
@@ -90,7 +91,7 @@ void CountsWindow::OnPaintChart(wxPaintEvent&) {
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
   chart_->DoPrepareDC(dc);
-  DrawCountChart(dc, report_);
+  DrawCountChart(dc, report_, std::min(CountChartSize(report_).first, chart_->GetClientSize().x));
 }
 
 }  // namespace host
