@@ -421,10 +421,10 @@ const std::vector<CommandSpec>& Commands::Table() {
        "--store redis://HOST:PORT[/DB]: counts and sessions on Redis\n"
        "--folders EXT|FOLDER ...: the publish sub-folder table (last)",
        &Commands::Publish},
-      {"counts", "PROJECT SOURCE [--csv|--chart OUT.png]",
+      {"counts", "PROJECT SOURCE [--csv]",
        "like counts per button, and of removed buttons; SOURCE\n"
-       "is the publish folder or the site's address (http://...);\n"
-       "--chart writes them as a bar chart picture\n"
+       "is the publish folder or the site's address (http://...)\n"
+       "counts PROJECT SOURCE --chart OUT.png   the same as a bar chart\n"
        "counts PROJECT FOLDER --reset ELEMENT|--all   set counts to 0\n"
        "counts PROJECT FOLDER --prune   drop the counts of removed buttons",
        &Commands::Counts},
