@@ -71,13 +71,6 @@ DesignerFrame::DesignerFrame(const HostSession& session, const std::string& path
   } else {
     document_.New(path);
   }
-  // The recent projects live in the desktop's configuration folder.
-  wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-  std::error_code ignored;  // without the folder the list is not kept, and the designer works all the same
-  std::filesystem::create_directories(
-      wxFileConfig::GetLocalFileName("adorio", wxCONFIG_USE_SUBDIR).BeforeLast('/').utf8_string(), ignored);
-  config_ = std::make_unique<wxFileConfig>("adorio", wxEmptyString, wxEmptyString, wxEmptyString,
-                                           wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_SUBDIR);
   BuildMenu();
   BuildToolbar();
   canvas_ = new PageCanvas(this, document_, [this] {
@@ -94,15 +87,31 @@ DesignerFrame::DesignerFrame(const HostSession& session, const std::string& path
   }
   Bind(wxEVT_CLOSE_WINDOW, &DesignerFrame::OnClose, this);
   Bind(wxEVT_HELP, &DesignerFrame::OnHelpRequest, this);
-  if (!path.empty() && project) history_.AddFileToHistory(FromUtf8(std::filesystem::absolute(path).string()));
+  if (!path.empty() && project) Remember(path);
   UpdateTitle();
   canvas_->SetFocus();
 }
 
-DesignerFrame::~DesignerFrame() {
-  wxLogNull quiet;  // a list of recent projects that cannot be kept is no reason to stop a closing window
-  history_.Save(*config_);
-  config_->Flush();
+DesignerFrame::~DesignerFrame() = default;
+
+// The desktop's configuration folder ($XDG_CONFIG_HOME), read afresh: other
+// designer windows may have changed it.
+std::unique_ptr<wxFileConfig> DesignerFrame::RecentProjects() {
+  wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+  const wxString file = wxStandardPaths::Get().GetUserConfigDir() + "/adorio/adorio.conf";
+  std::error_code ignored;  // without the folder the list is not kept, and the designer works all the same
+  std::filesystem::create_directories(file.BeforeLast('/').utf8_string(), ignored);
+  return std::make_unique<wxFileConfig>("adorio", wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+}
+
+void DesignerFrame::Remember(const std::string& path) {
+  wxLogNull quiet;  // a list of recent projects that cannot be kept is no reason to stop
+  std::unique_ptr<wxFileConfig> config = RecentProjects();
+  while (history_.GetCount() > 0) history_.RemoveFileFromHistory(0);
+  history_.Load(*config);
+  history_.AddFileToHistory(FromUtf8(std::filesystem::absolute(path).string()));
+  history_.Save(*config);
+  config->Flush();
 }
 
 void DesignerFrame::BuildMenu() {
@@ -121,7 +130,10 @@ void DesignerFrame::BuildMenu() {
   file->AppendSeparator();
   file->Append(wxID_EXIT, "&Quit\tCtrl+Q", "Close the designer");
   history_.UseMenu(recent);
-  history_.Load(*config_);
+  {
+    wxLogNull quiet;
+    history_.Load(*RecentProjects());
+  }
   history_.AddFilesToMenu();
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
@@ -233,7 +245,7 @@ bool DesignerFrame::OpenProject(const std::string& path) {
   bool opened = true;
   try {
     document_.Open(path);
-    history_.AddFileToHistory(FromUtf8(std::filesystem::absolute(path).string()));
+    Remember(path);
     if (document_.MovedOntoPage() > 0) {
       SetStatusText(wxString::Format("Moved %zu buttons that lay above or left of the page onto it",
                                      document_.MovedOntoPage()));
@@ -282,7 +294,7 @@ bool DesignerFrame::SaveAs() {
     ShowError("Cannot save " + dialog.GetPath().utf8_string(), error);
     return false;
   }
-  history_.AddFileToHistory(dialog.GetPath());
+  Remember(dialog.GetPath().utf8_string());
   UpdateTitle();
   return true;
 }

@@ -77,6 +77,9 @@ class DesignerFrame : public wxFrame {
   // The document changed from the frame: the view, title and status follow.
   void Edited();
   void ShowSelection();
+  static std::unique_ptr<wxFileConfig> RecentProjects();
+  // Adds the project to File > Open Recent and keeps the list at once.
+  void Remember(const std::string& path);
   // Where the file dialogs start: the project's folder and name.
   std::string ProjectFolder() const;
   std::string ProjectName() const;
@@ -99,7 +102,6 @@ class DesignerFrame : public wxFrame {
   std::unique_ptr<BrowserView> browser_view_;
   CountsWindow* counts_ = nullptr;
   std::string last_published_;  // where Counts reads first
-  std::unique_ptr<wxFileConfig> config_;
   wxFileHistory history_;
 };
 

@@ -273,6 +273,47 @@ TEST_F(DesignerInput, ZoomsAndSnapsToTheGrid) {
   Screenshot("designer-grid");
 }
 
+// The settings sheet itself, typed into while it is open: its OK is one step to undo.
+TEST_F(DesignerInput, TheSettingsOkIsOneStepToUndo) {
+  Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
+  Key('S', wxMOD_CONTROL);
+  wxTheApp->CallAfter([this] {  // runs inside the sheet's modal loop
+    Settle();
+    sim_.Text("Hearts");
+    Settle();
+    sim_.Char(WXK_RETURN);
+  });
+  Key(WXK_RETURN);
+  Settle();
+  auto likes_text = [this](const std::string& element) {
+    Result shown = Run("show " + project_ + " " + element + " | grep '^LikesText='");
+    return shown.out;
+  };
+  EXPECT_TRUE(Marked());
+  Key('S', wxMOD_CONTROL);
+  EXPECT_EQ(likes_text("Adorio1"), "LikesText=Hearts\n");
+  Key('Z', wxMOD_CONTROL);
+  Key('S', wxMOD_CONTROL);
+  EXPECT_EQ(likes_text("Adorio1"), "LikesText=Likes\n");
+  Key('Y', wxMOD_CONTROL);
+  Key('S', wxMOD_CONTROL);
+  EXPECT_EQ(likes_text("Adorio1"), "LikesText=Hearts\n");
+}
+
+TEST_F(DesignerInput, RemembersTheProjectsOpenedLast) {
+  Key('S', wxMOD_CONTROL);  // saved, so that it can be opened again
+  Open(project_);
+  for (DesignerFrame* frame : frames_) frame->Destroy();
+  frames_.clear();
+  for (int i = 0; i < 20 && !std::filesystem::exists(dir_ / "config" / "adorio" / "adorio.conf"); ++i) {
+    wxTheApp->ProcessIdle();  // where windows closed are deleted
+    Settle();
+  }
+  const std::string kept = Slurp(dir_ / "config" / "adorio" / "adorio.conf");
+  EXPECT_NE(kept.find(std::filesystem::absolute(project_).string()), std::string::npos)
+      << kept;
+}
+
 TEST_F(DesignerInput, EnterOpensTheSettings) {
   Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
   Answer cancel(wxID_CANCEL);
@@ -346,9 +387,9 @@ TEST_F(DesignerInput, APaintDrawsOnlyTheButtonsItsRegionTouches) {
   DesignerFrame* large = Open(project_);
   for (int i = 0; i < 100 && large->Canvas()->ButtonsDrawn() == 0; ++i) Settle();  // the first, whole paint
   Settle();
+  large->Canvas()->Update();  // nothing else waiting to be painted
   large->Canvas()->RefreshRect(wxRect(0, 0, 100, 50));
   large->Canvas()->Update();
-  Settle();
   // The region reaches 64 pixels around: two rows of one column.
   EXPECT_GE(large->Canvas()->ButtonsDrawn(), 1u);
   EXPECT_LE(large->Canvas()->ButtonsDrawn(), 4u);
