@@ -314,6 +314,33 @@ TEST_F(DesignerInput, RemembersTheProjectsOpenedLast) {
       << kept;
 }
 
+TEST_F(DesignerInput, CtrlAndTheWheelZoomAndTheContextMenuEdits) {
+  Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
+  sim_.MouseMove(Screen(frame_, 300, 300));
+  Settle();
+  // The wheel is buttons 4 and 5 of the display's pointer.
+  ASSERT_EQ(std::system("xdotool keydown ctrl click 4 keyup ctrl"), 0);
+  Settle();
+  EXPECT_DOUBLE_EQ(frame_->Canvas()->Zoom(), 1.5);
+  ASSERT_EQ(std::system("xdotool keydown ctrl click 5 click 5 keyup ctrl"), 0);
+  Settle();
+  EXPECT_DOUBLE_EQ(frame_->Canvas()->Zoom(), 0.75);
+  Key('0', wxMOD_CONTROL);
+
+  // A right click on the button, then D for Duplicate in its menu.
+  sim_.MouseMove(Screen(frame_, 100, 40));
+  Settle();
+  wxTheApp->CallAfter([this] {  // runs while the menu is open
+    Settle();
+    sim_.Char('u');  // D&uplicate
+  });
+  sim_.MouseClick(wxMOUSE_BTN_RIGHT);
+  Settle();
+  Settle();
+  ASSERT_EQ(Placed().size(), 2u);
+  EXPECT_EQ(Placed()[1], (std::vector<int>{30, 30, 230, 70}));
+}
+
 TEST_F(DesignerInput, EnterOpensTheSettings) {
   Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
   Answer cancel(wxID_CANCEL);
