@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/dcmemory.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -175,6 +176,19 @@ TEST_F(DesignerInput, UndoAndRedoEveryChange) {
   EXPECT_EQ(Placed()[1], (std::vector<int>{71, 110, 271, 150}));
   Key('S', wxMOD_CONTROL);
   EXPECT_EQ(Edges(LoadProject(project_).buttons[1].bounds), (std::vector<int>{71, 110, 271, 150}));
+
+  Click(150, 130);
+  Drag(271, 150, 301, 170);  // its bottom right handle
+  EXPECT_EQ(Placed()[1], (std::vector<int>{71, 110, 301, 170}));
+  Key('Z', wxMOD_CONTROL);
+  EXPECT_EQ(Placed()[1], (std::vector<int>{71, 110, 271, 150}));
+  EXPECT_FALSE(Marked());
+}
+
+TEST_F(DesignerInput, TheStatusBarShowsEachMenuItemsHelp) {
+  wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, wxID_UNDO);
+  frame_->ProcessWindowEvent(highlight);
+  EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(0), "Take the last change back");
 }
 
 TEST_F(DesignerInput, SelectsSeveralAndActsOnAll) {
