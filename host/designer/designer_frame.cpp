@@ -418,6 +418,9 @@ void DesignerFrame::OnAbout(wxCommandEvent&) {
   about.SetName("Adorio designer");
   about.SetVersion(ADORIO_VERSION);
   about.SetDescription(FromText(session_.Library().Description()));
+  wxIcon icon;
+  icon.CopyFromBitmap(ToolbarImage(session_.Library().ToolbarBitmap()));
+  about.SetIcon(icon);
   wxAboutBox(about, this);
 }
 

@@ -77,6 +77,7 @@ void PageCanvas::Select(std::vector<std::size_t> indices) {
   selection_.Fit(document_.Buttons().size());
   RememberSelection();
   Refresh();
+  changed_();
 }
 
 void PageCanvas::SelectAll() {
