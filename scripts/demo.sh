@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the extension and the stand-in host, publishes the demo project and
 # serves it on 127.0.0.1; the address is the last line before the request log.
+# Usage: scripts/demo.sh [--port N] [--dir DIR] (port 8080 unless given).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,7 +9,10 @@ scripts/install-deps.sh demo
 mkdir -p build
 log=build/demo-build.log
 echo "Building (log: $log)"
-if ! { cmake --preset default && cmake --build --preset default --target adorio-host user_guide; } >"$log" 2>&1; then
+# The build's percentages as they come, instead of a minute and more of silence.
+progress() { { grep --line-buffered -oE '^\[ *[0-9]+%\]' || true; } | uniq | sed -u 's/^/  /'; }
+if ! { cmake --preset default && cmake --build --preset default --target adorio-host user_guide; } 2>&1 |
+  tee "$log" | progress; then
   tail -n 40 "$log"
   echo "The build failed; the whole log is $log" >&2
   exit 1
@@ -24,13 +28,24 @@ args=("$@")
 for ((i = 0; i + 1 < ${#args[@]}; i++)); do
   [ "${args[i]}" = "--dir" ] && dir=${args[i + 1]}
 done
-build/adorio-host demo "$@" &
+said=$(mktemp)
+build/adorio-host demo "$@" > >(tee "$said") &
 site=$!
-trap 'kill "$site" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -f "$dir/site/index.html" ] && break
+trap 'kill "$site" 2>/dev/null || true; rm -f "$said"' EXIT
+# The designer opens only once the site answers: a port in use stops the demo.
+url=
+for _ in $(seq 200); do
+  url=$(grep -m1 '^http://' "$said" || true)
+  [ -n "$url" ] && break
   kill -0 "$site" 2>/dev/null || break
   sleep 0.1
 done
-[ -f "$dir/demo.prj" ] && build/adorio-host design "$dir/demo.prj" >/dev/null 2>&1 &
+[ -n "$url" ] || { wait "$site"; exit $?; }
+port=${url#http://127.0.0.1:}
+port=${port%/}
+until (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
+  kill -0 "$site" 2>/dev/null || { wait "$site"; exit $?; }
+  sleep 0.1
+done
+build/adorio-host design "$dir/demo.prj" >/dev/null 2>&1 &
 wait "$site"

@@ -62,6 +62,4 @@ void OpenDocument(const platform::Text& path) {
   if (child > 0) waitpid(child, nullptr, 0);
 }
 
-void OpenHelpDocument() { OpenDocument(HelpDocumentPath(OwnLibraryPath())); }
-
 }  // namespace settings

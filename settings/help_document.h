@@ -16,6 +16,4 @@ platform::Text OwnLibraryPath();
 // document shows nothing.
 void OpenDocument(const platform::Text& path);
 
-void OpenHelpDocument();
-
 }  // namespace settings

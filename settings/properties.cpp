@@ -6,7 +6,7 @@
 
 namespace settings {
 
-CSettingsSheet::CSettingsSheet(wxWindow* parent) {
+CSettingsSheet::CSettingsSheet(wxWindow* parent) : host_(parent) {
   Create(parent, wxID_ANY, "Adorio");
   CreateButtons(wxOK | wxCANCEL | wxHELP);
   page_ = new CSettingsPage(GetBookCtrl());
@@ -21,7 +21,7 @@ void CSettingsSheet::OnInitDialog(wxInitDialogEvent&) {
 }
 
 void CSettingsSheet::OnHelp(wxCommandEvent& event) {
-  page_->OnHelp();
+  page_->OnHelp(host_);
   event.Skip();
 }
 

@@ -21,6 +21,7 @@ class CSettingsSheet : public wxPropertySheetDialog {
   void OnHelp(wxCommandEvent& event);
 
   CSettingsPage* page_;
+  wxWindow* host_;  // the window the host opened the sheet over
 };
 
 // Shows the sheet modally on a copy of `values`. OK: the edited values are

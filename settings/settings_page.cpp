@@ -1,6 +1,7 @@
 #include "settings/settings_page.h"
 
 #include <wx/choice.h>
+#include <wx/event.h>
 
 #include <array>
 
@@ -152,7 +153,17 @@ bool CSettingsPage::TransferDataToWindow() { return Exchange(false); }
 
 bool CSettingsPage::TransferDataFromWindow() { return Exchange(true); }
 
-void CSettingsPage::OnHelp() { OpenHelpDocument(); }
+// The help request goes to the host's window first: a host that opens the
+// document itself can tell the user when nothing opens it, which the page
+// does not. Without such a host the page opens it as before.
+void CSettingsPage::OnHelp(wxWindow* host) {
+  const platform::Text document = HelpDocumentPath(OwnLibraryPath());
+  wxHelpEvent request(wxEVT_HELP, wxID_HELP, wxDefaultPosition, wxHelpEvent::Origin_HelpButton);
+  request.SetString(wxString::FromUTF8(platform::NativePath(document)));
+  request.SetEventObject(this);
+  if (host && host->GetEventHandler()->ProcessEvent(request)) return;
+  OpenDocument(document);
+}
 
 void CSettingsPage::OnSelchangeLibrary(wxCommandEvent&) {
   TransferDataFromWindow();

@@ -36,7 +36,8 @@ class CSettingsPage : public wxPanel, public SettingsValues {
   void FillIconNames();
 
   // The sheet's Help request.
-  void OnHelp();
+  // `host`: the host's window, asked first to open the help document.
+  void OnHelp(wxWindow* host);
 
   // The control the page puts the focus on when it opens.
   wxWindow* FirstControl() const;

@@ -16,8 +16,10 @@
 #include "host/counts/count_file_update.h"
 #include "host/counts/count_report.h"
 #include "host/counts/count_source.h"
+#include "host/designer/count_chart.h"
 #include "host/designer/design_command.h"
 #include "host/designer/edit_command.h"
+#include "host/designer/gui_session.h"
 #include "host/designer/preview_command.h"
 #include "host/project/host_session.h"
 #include "host/project/icon_names.h"
@@ -33,6 +35,7 @@ namespace {
 struct CountsArguments {
   std::string source;
   bool csv = false;
+  std::optional<std::string> chart;
   std::optional<std::string> reset;  // empty: with --all
   bool all = false;
   bool prune = false;
@@ -54,6 +57,7 @@ struct Arguments {
   std::string filter;
   std::vector<std::string> assignments;
   PublishOptions publish;
+  bool force = false;  // publish: replace files publishing did not write
   CountsArguments counts;
   DemoArguments demo;
   std::string picture;
@@ -119,6 +123,7 @@ void SetUpPublish(CLI::App& command, Arguments& a) {
       "counts and sessions on Redis, for a site on several web servers")
       ->type_name("redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]");
   command.add_flag("--csp", a.publish.csp, "no inline script, for a Content-Security-Policy of script-src 'self'");
+  command.add_flag("--force", a.force, "replace files in OUTDIR that publishing did not write");
   command.add_option("--folders", a.publish.sub_folders, "the publish sub-folder table: files ending .EXT go into FOLDER")
       ->type_name("EXT|FOLDER")->check(SubFolderEntry());
 }
@@ -128,10 +133,13 @@ void SetUpCounts(CLI::App& command, Arguments& a) {
   ProjectOperand(command, a);
   command.add_option("SOURCE", c.source, "the publish folder or the site's address (http://...)")->required();
   auto* csv = command.add_flag("--csv", c.csv, "as CSV, for a spreadsheet");
+  auto* chart = command.add_option("--chart", c.chart, "as a bar chart, written as PNG")->type_name("OUT.png")
+                    ->excludes(csv);
   auto* reset = command.add_option("--reset", c.reset, "set the button's counts (--all: every count) to 0")
-                    ->type_name("ELEMENT|--all")->expected(0, 1)->excludes(csv);
+                    ->type_name("ELEMENT|--all")->expected(0, 1)->excludes(csv)->excludes(chart);
   command.add_flag("--all", c.all)->group("");  // shown as --reset's value
-  command.add_flag("--prune", c.prune, "drop the counts of buttons no longer on the page")->excludes(csv)->excludes(reset);
+  command.add_flag("--prune", c.prune, "drop the counts of buttons no longer on the page")->excludes(csv)
+      ->excludes(chart)->excludes(reset);
   command.footer("--reset and --prune change the count file of a publish folder, under the endpoint's lock.");
 }
 
@@ -352,6 +360,7 @@ class Commands {
 
   void Publish() {
     PublishOptions options = a_.publish;
+    options.replace_foreign = a_.force;
     options.title = ProjectTitle(ProjectPath());
     PublishProject(Session(), Load(), options);
   }
@@ -363,6 +372,11 @@ class Commands {
     if (!c.reset && !c.prune) {
       std::optional<std::string> bytes = ReadCountSource(c.source);
       CountReport report = MakeCountReport(project, ReadCountRecords(bytes.value_or("")));
+      if (c.chart) {
+        GuiSession gui(Session().Folders());
+        WriteCountChart(report, *c.chart);
+        return;
+      }
       std::cout << (c.csv ? CountCsv(report) : CountTable(report));
       return;
     }

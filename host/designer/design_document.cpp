@@ -2,19 +2,58 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <stdexcept>
 
-#include "host/publish/site_publisher.h"
+#include "host/designer/page_geometry.h"
 #include "platform/device_context.h"
 
 namespace host {
+namespace {
 
-void DesignDocument::New(const std::string& path) {
-  buttons_.clear();
-  path_ = path;
-  seen_.reset();
-  next_number_ = 1;
-  modified_ = false;
+// Steps kept to undo; a page of a thousand buttons keeps some tens of megabytes.
+constexpr std::size_t kUndoSteps = 100;
+// How far a copy lands from a button it would cover.
+constexpr int kCopyOffset = 10;
+
+bool Same(const platform::RECT& a, const platform::RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
+
+bool Same(const PlacedButton& a, const PlacedButton& b) {
+  return a.element_id == b.element_id && a.id == b.id && Same(a.bounds, b.bounds) && a.record == b.record;
+}
+
+bool Same(const Project& a, const Project& b) {
+  return a.next_number == b.next_number &&
+         std::equal(a.buttons.begin(), a.buttons.end(), b.buttons.begin(), b.buttons.end(),
+                    [](const PlacedButton& x, const PlacedButton& y) { return Same(x, y); });
+}
+
+platform::RECT Shifted(platform::RECT r, int by) {
+  platform::OffsetRect(&r, by, by);
+  return r;
+}
+
+std::vector<std::size_t> Descending(std::vector<std::size_t> indices) {
+  std::sort(indices.begin(), indices.end(), std::greater<>());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  return indices;
+}
+
+// A lock another process holds for long is left as it is.
+void CloseProject(const std::string& path) noexcept {
+  try {
+    RemoveProjectLock(path);
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+DesignDocument::~DesignDocument() { CloseProject(path_); }
+
+void DesignDocument::New(const std::string& path) { Reset(Project{}, path, 0); }
 
 // Taken before the file is read, so that a change made while it is read shows at the next save.
 void DesignDocument::Open(const std::string& path) {
@@ -24,6 +63,17 @@ void DesignDocument::Open(const std::string& path) {
 }
 
 void DesignDocument::Open(Project project, const std::string& path) {
+  std::size_t moved = 0;
+  for (PlacedButton& placed : project.buttons) {
+    const platform::RECT on_page = OnPage(placed.bounds);
+    if (!Same(on_page, placed.bounds)) ++moved;
+    placed.bounds = on_page;
+  }
+  Reset(std::move(project), path, moved ? std::nullopt : std::optional<std::size_t>(0));
+  moved_onto_page_ = moved;
+}
+
+void DesignDocument::Reset(Project project, const std::string& path, std::optional<std::size_t> saved) {
   std::vector<Button> opened;
   platform::CStringArray no_folders;
   for (PlacedButton& placed : project.buttons) {
@@ -32,18 +82,24 @@ void DesignDocument::Open(Project project, const std::string& path) {
   }
   buttons_ = std::move(opened);
   next_number_ = project.next_number;
+  if (path_ != path) CloseProject(path_);
   path_ = path;
   seen_ = FingerprintOf(path);
-  modified_ = false;
+  moved_onto_page_ = 0;
+  states_ = {Snapshot()};
+  position_ = 0;
+  saved_ = saved;
+  pending_ = false;
 }
 
 void DesignDocument::Save(const std::string& path, bool overwrite) {
+  Commit();
   const std::string target = path.empty() ? path_ : path;
   auto save = [&](const std::string& file) {
     if (target == path_ && !overwrite && FingerprintOf(file) != seen_) {
       throw ChangedOnDisk(target + " changed since it was opened or saved here");
     }
-    SaveProject(Snapshot(), file);
+    SaveProject(states_[position_], file);
     seen_ = FingerprintOf(file);
   };
   if (std::filesystem::exists(target)) {
@@ -52,33 +108,146 @@ void DesignDocument::Save(const std::string& path, bool overwrite) {
   } else {
     save(target);
   }
+  if (path_ != target) CloseProject(path_);
   path_ = target;
-  modified_ = false;
+  saved_ = position_;
 }
 
-void DesignDocument::Publish(const std::string& folder, const std::optional<RedisStore>& store) const {
+PublishOptions DesignDocument::PublishingInto(const std::string& folder, const std::optional<RedisStore>& store) const {
   PublishOptions options;
   options.folder = folder;
   options.sub_folders = {"js|js"};
   if (!path_.empty()) options.title = ProjectTitle(path_);
   options.store = store;
-  PublishProject(session_, Snapshot(), options);
+  return options;
+}
+
+void DesignDocument::Publish(const std::string& folder, const std::optional<RedisStore>& store) const {
+  PublishProject(session_, Snapshot(), PublishingInto(folder, store));
+}
+
+std::vector<std::string> DesignDocument::ForeignFiles(const std::string& folder,
+                                                      const std::optional<RedisStore>& store) const {
+  return host::ForeignFiles(session_, Snapshot(), PublishingInto(folder, store));
+}
+
+std::optional<std::size_t> DesignDocument::IndexOf(const std::string& element_id) const {
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    if (buttons_[i].placed.element_id == element_id) return i;
+  }
+  return std::nullopt;
+}
+
+PlacedButton DesignDocument::NewButton() {
+  Project numbers;
+  numbers.next_number = next_number_;
+  PlacedButton placed = session_.Place(numbers);
+  next_number_ = numbers.next_number;
+  return placed;
 }
 
 std::size_t DesignDocument::Add() {
-  Project project = Snapshot();
-  PlacedButton placed = session_.Place(project);
+  PlacedButton placed = NewButton();
+  std::vector<platform::RECT> taken;
+  for (const Button& button : buttons_) taken.push_back(button.placed.bounds);
+  placed.bounds = FreePlace(taken, placed.bounds.right - placed.bounds.left, placed.bounds.bottom - placed.bounds.top);
+  return Insert(std::move(placed));
+}
+
+std::size_t DesignDocument::AddAt(int x, int y) {
+  PlacedButton placed = NewButton();
+  platform::OffsetRect(&placed.bounds, x - placed.bounds.left, y - placed.bounds.top);
+  placed.bounds = OnPage(placed.bounds);
+  return Insert(std::move(placed));
+}
+
+std::size_t DesignDocument::Insert(PlacedButton placed) {
   platform::CStringArray no_folders;
   ExtensionLibrary::Object object = session_.Open(placed, no_folders);
   buttons_.push_back({std::move(placed), std::move(object)});
-  next_number_ = project.next_number;
-  modified_ = true;
+  pending_ = true;
+  Commit();
   return buttons_.size() - 1;
 }
 
-void DesignDocument::Remove(std::size_t index) {
-  buttons_.erase(buttons_.begin() + static_cast<std::ptrdiff_t>(index));  // the object goes with DeleteExtensionObject
-  modified_ = true;
+void DesignDocument::Remove(std::vector<std::size_t> indices) {
+  for (std::size_t index : Descending(std::move(indices))) {
+    if (index >= buttons_.size()) continue;
+    buttons_.erase(buttons_.begin() + static_cast<std::ptrdiff_t>(index));  // the object goes with DeleteExtensionObject
+    pending_ = true;
+  }
+  Commit();
+}
+
+bool DesignDocument::EditProperties(std::size_t index, platform::HWND parent) {
+  Commit();
+  const std::vector<std::uint8_t> before = RecordOf(index);
+  buttons_[index].object->Properties(parent);
+  if (RecordOf(index) == before) return false;
+  pending_ = true;
+  Commit();
+  return true;
+}
+
+std::string DesignDocument::Copy(const std::vector<std::size_t>& indices) const {
+  Project copied;
+  for (std::size_t index : indices) {
+    copied.buttons.push_back(buttons_.at(index).placed);
+    copied.buttons.back().record = RecordOf(index);
+    copied.next_number = std::max(copied.next_number, copied.buttons.back().id + 1);
+  }
+  return ProjectText(copied);
+}
+
+std::vector<std::size_t> DesignDocument::Paste(const std::string& text) {
+  Project pasted = ReadProjectText(text, "the clipboard");
+  if (pasted.buttons.empty()) throw std::runtime_error("the clipboard holds no buttons");
+  return AddCopies(std::move(pasted.buttons));
+}
+
+std::vector<std::size_t> DesignDocument::Duplicate(const std::vector<std::size_t>& indices) {
+  std::vector<PlacedButton> copies;
+  for (std::size_t index : indices) {
+    copies.push_back(buttons_.at(index).placed);
+    copies.back().record = RecordOf(index);
+  }
+  return AddCopies(std::move(copies));
+}
+
+std::vector<std::size_t> DesignDocument::AddCopies(std::vector<PlacedButton> copies) {
+  auto lies_on_a_button = [&](int by) {
+    return std::any_of(copies.begin(), copies.end(), [&](const PlacedButton& copy) {
+      return std::any_of(buttons_.begin(), buttons_.end(),
+                         [&](const Button& b) { return Same(b.placed.bounds, OnPage(Shifted(copy.bounds, by))); });
+    });
+  };
+  int by = 0;
+  for (std::size_t tries = 0; tries <= buttons_.size() && lies_on_a_button(by); ++tries) by += kCopyOffset;
+
+  // Every record is loaded before the first copy joins the page, so a bad one adds nothing.
+  const std::int32_t first_number = next_number_;
+  std::vector<Button> added;
+  platform::CStringArray no_folders;
+  try {
+    for (const PlacedButton& copy : copies) {
+      PlacedButton placed = NewButton();
+      placed.bounds = OnPage(Shifted(copy.bounds, by));
+      placed.record = copy.record;
+      ExtensionLibrary::Object object = session_.Open(placed, no_folders);
+      added.push_back({std::move(placed), std::move(object)});
+    }
+  } catch (...) {
+    next_number_ = first_number;
+    throw;
+  }
+  std::vector<std::size_t> indices;
+  for (Button& button : added) {
+    indices.push_back(buttons_.size());
+    buttons_.push_back(std::move(button));
+  }
+  pending_ = true;
+  Commit();
+  return indices;
 }
 
 void DesignDocument::SetBounds(std::size_t index, const platform::RECT& bounds) {
@@ -87,27 +256,73 @@ void DesignDocument::SetBounds(std::size_t index, const platform::RECT& bounds) 
   platform::RECT fitted = bounds;
   fitted.right = std::max(fitted.right, platform::Saturated(std::int64_t{fitted.left} + width));
   fitted.bottom = std::max(fitted.bottom, platform::Saturated(std::int64_t{fitted.top} + height));
+  fitted = OnPage(fitted);
   Button& button = buttons_[index];
-  const platform::RECT& old = button.placed.bounds;
   if (!IsOnThePage(fitted)) return;  // the file could not hold it
-  if (old.left == fitted.left && old.top == fitted.top && old.right == fitted.right && old.bottom == fitted.bottom) {
-    return;
-  }
+  if (Same(button.placed.bounds, fitted)) return;
   button.placed.bounds = fitted;
   button.object->Move(&fitted);
-  modified_ = true;
+  pending_ = true;
+}
+
+void DesignDocument::Commit() {
+  if (!pending_) return;
+  pending_ = false;
+  Project now = Snapshot();
+  if (Same(now, states_[position_])) return;
+  states_.resize(position_ + 1);  // what was undone cannot be redone after a new change
+  if (saved_ && *saved_ > position_) saved_.reset();
+  states_.push_back(std::move(now));
+  ++position_;
+  if (states_.size() > kUndoSteps + 1) {
+    states_.erase(states_.begin());
+    --position_;
+    if (saved_) saved_ = *saved_ == 0 ? std::nullopt : std::optional<std::size_t>(*saved_ - 1);
+  }
+}
+
+void DesignDocument::Undo() {
+  Commit();
+  if (position_ == 0) return;
+  --position_;
+  Restore(states_[position_]);
+}
+
+void DesignDocument::Redo() {
+  if (!CanRedo()) return;
+  ++position_;
+  Restore(states_[position_]);
+}
+
+void DesignDocument::Restore(Project& to) {
+  std::map<std::string, std::size_t> live;
+  for (std::size_t i = 0; i < buttons_.size(); ++i) live[buttons_[i].placed.element_id] = i;
+  // New objects first: should one fail, the live buttons are still whole.
+  std::vector<std::optional<ExtensionLibrary::Object>> objects(to.buttons.size());
+  platform::CStringArray no_folders;
+  for (std::size_t i = 0; i < to.buttons.size(); ++i) {
+    auto found = live.find(to.buttons[i].element_id);
+    if (found == live.end() || RecordOf(found->second) != to.buttons[i].record) {
+      objects[i] = session_.Open(to.buttons[i], no_folders);
+    }
+  }
+  std::vector<Button> restored;
+  for (std::size_t i = 0; i < to.buttons.size(); ++i) {
+    const PlacedButton& placed = to.buttons[i];
+    if (!objects[i]) {
+      Button& kept = buttons_[live.at(placed.element_id)];
+      if (!Same(kept.placed.bounds, placed.bounds)) kept.object->Move(&placed.bounds);
+      objects[i] = std::move(kept.object);
+    }
+    restored.push_back({placed, std::move(*objects[i])});
+  }
+  buttons_ = std::move(restored);
+  next_number_ = std::max(next_number_, to.next_number);
+  to.next_number = next_number_;
 }
 
 void DesignDocument::MinimumSize(std::size_t index, int& width, int& height) const {
   buttons_[index].object->GetMinimumSize(width, height);
-}
-
-bool DesignDocument::EditProperties(std::size_t index, platform::HWND parent) {
-  const std::vector<std::uint8_t> before = RecordOf(index);
-  buttons_[index].object->Properties(parent);
-  if (RecordOf(index) == before) return false;
-  modified_ = true;
-  return true;
 }
 
 Project DesignDocument::Snapshot() const {

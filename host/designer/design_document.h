@@ -1,5 +1,5 @@
 // The project open in the designer: its buttons with their live objects,
-// its file and whether it has unsaved changes.
+// its file, the steps it can undo and redo, and whether it has unsaved changes.
 #pragma once
 
 #include <optional>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/project/host_session.h"
+#include "host/publish/site_publisher.h"
 #include "host/publish/store_config.h"
 #include "host/system/file_fingerprint.h"
 
@@ -20,7 +21,11 @@ struct ChangedOnDisk : std::runtime_error {
 
 class DesignDocument {
  public:
-  explicit DesignDocument(const HostSession& session) : session_(session) {}
+  explicit DesignDocument(const HostSession& session) : session_(session) { New(); }
+  // Closing the project removes the lock file its saves left beside it.
+  ~DesignDocument();
+  DesignDocument(const DesignDocument&) = delete;
+  DesignDocument& operator=(const DesignDocument&) = delete;
 
   struct Button {
     PlacedButton placed;
@@ -31,38 +36,80 @@ class DesignDocument {
   // A new document is written to `path` by the first Save, or asks for a name when it has none.
   void New(const std::string& path = {});
   void Open(const std::string& path);
-  // The project as read from `path` already.
+  // The project as read from `path` already. Buttons saved above or left of
+  // the page are moved onto it, which leaves the document modified.
   void Open(Project project, const std::string& path);
   // Writes every object's record into the project file; an empty path keeps the current one. Saving
   // over the document's own file throws ChangedOnDisk when another program changed the file since it
   // was read or written here (its size, time or content), unless `overwrite` says to replace it anyway.
   void Save(const std::string& path = {}, bool overwrite = false);
   void Publish(const std::string& folder, const std::optional<RedisStore>& store) const;
+  // Files in the folder that publishing would replace and did not write.
+  std::vector<std::string> ForeignFiles(const std::string& folder, const std::optional<RedisStore>& store) const;
 
   const std::string& Path() const { return path_; }
-  bool Modified() const { return modified_; }
+  bool Modified() const { return pending_ || saved_ != position_; }
   const std::vector<Button>& Buttons() const { return buttons_; }
+  // The project as Save would write it now.
+  Project Snapshot() const;
+  std::optional<std::size_t> IndexOf(const std::string& element_id) const;
+  // How many buttons the last Open moved onto the page.
+  std::size_t MovedOntoPage() const { return moved_onto_page_; }
 
-  // Index of the new button.
+  // Each of these is one step to undo. Add places the button at the first
+  // free place down the page's left side, AddAt with its top left corner at
+  // the point; both return the new button's index.
   std::size_t Add();
-  void Remove(std::size_t index);
-  // The object gets Move; the rectangle never goes below the object's minimum size, nor off the page
-  // a project file may hold (such a move is not made).
-  void SetBounds(std::size_t index, const platform::RECT& bounds);
-  void MinimumSize(std::size_t index, int& width, int& height) const;
+  std::size_t AddAt(int x, int y);
+  void Remove(std::vector<std::size_t> indices);
   // Opens the object's settings; true when its saved record changed.
   bool EditProperties(std::size_t index, platform::HWND parent);
+  // The buttons as text for the clipboard, and buttons made from such text:
+  // new element ids, moved down and right until none lies on a button
+  // already there. Paste throws std::runtime_error for text that holds no
+  // buttons or a record the extension cannot load; the indices are the new buttons'.
+  std::string Copy(const std::vector<std::size_t>& indices) const;
+  std::vector<std::size_t> Paste(const std::string& text);
+  std::vector<std::size_t> Duplicate(const std::vector<std::size_t>& indices);
+
+  // A change in progress (a drag): the object gets Move, the rectangle is
+  // never below the object's minimum size nor above or left of the page; a
+  // rectangle beyond the page a project file may hold is not taken.
+  // Commit makes the changes since the last step one step.
+  void SetBounds(std::size_t index, const platform::RECT& bounds);
+  void Commit();
+  void MinimumSize(std::size_t index, int& width, int& height) const;
+
+  bool CanUndo() const { return pending_ || position_ > 0; }
+  bool CanRedo() const { return !pending_ && position_ + 1 < states_.size(); }
+  void Undo();
+  void Redo();
 
  private:
-  Project Snapshot() const;
+  PublishOptions PublishingInto(const std::string& folder, const std::optional<RedisStore>& store) const;
   std::vector<std::uint8_t> RecordOf(std::size_t index) const;
+  // A button with the extension's defaults and the next element number.
+  PlacedButton NewButton();
+  std::size_t Insert(PlacedButton placed);
+  std::vector<std::size_t> AddCopies(std::vector<PlacedButton> copies);
+  // Makes the live buttons those of `to`, keeping the objects whose records
+  // did not change; element numbers once given stay used.
+  void Restore(Project& to);
+  void Reset(Project project, const std::string& path, std::optional<std::size_t> saved);
 
   const HostSession& session_;
   std::string path_;
   std::optional<FileFingerprint> seen_;  // the file as read or written last; none when there was none
   std::int32_t next_number_ = 1;
   std::vector<Button> buttons_;
-  bool modified_ = false;
+  std::size_t moved_onto_page_ = 0;
+
+  // The document after each step, the live buttons being states_[position_]
+  // unless changes are pending; none saved when the saved state was dropped.
+  std::vector<Project> states_;
+  std::size_t position_ = 0;
+  std::optional<std::size_t> saved_;
+  bool pending_ = false;
 };
 
 }  // namespace host

@@ -1,17 +1,26 @@
 #include "host/designer/designer_frame.h"
 
+#include <wx/aboutdlg.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
 #include <wx/textdlg.h>
 #include <wx/toolbar.h>
 
 #include <filesystem>
 
 #include "host/designer/browser_view.h"
+#include "host/designer/counts_window.h"
+#include "host/designer/desktop_opener.h"
 #include "host/designer/page_canvas.h"
 #include "host/designer/toolbar_image.h"
+#include "platform/files.h"
+#include "settings/help_document.h"
 
 namespace host {
 namespace {
@@ -25,12 +34,38 @@ wxString FromText(const platform::Text& text) { return wxString::FromUTF8(platfo
 // The user closed a dialog of a step without going on.
 struct Cancelled {};
 
+// Buttons on the clipboard: the project file's text of them.
+const wxDataFormat& ButtonsFormat() {
+  static const wxDataFormat format("application/x-adorio-buttons");
+  return format;
+}
+// Far beyond any page of buttons; what another program offers is bounded.
+constexpr std::size_t kLargestClipboard = std::size_t{16} << 20;
+constexpr std::size_t kRecentProjects = 8;
+
+std::string ClipboardButtons() {
+  wxClipboardLocker open;
+  if (!open || !wxTheClipboard->IsSupported(ButtonsFormat())) return {};
+  wxCustomDataObject data(ButtonsFormat());
+  if (!wxTheClipboard->GetData(data) || data.GetSize() > kLargestClipboard) return {};
+  return std::string(static_cast<const char*>(data.GetData()), data.GetSize());
+}
+
+bool PutOnClipboard(const std::string& text) {
+  wxClipboardLocker open;
+  if (!open) return false;
+  auto* data = new wxCustomDataObject(ButtonsFormat());
+  data->SetData(text.size(), text.data());
+  return wxTheClipboard->SetData(data);
+}
+
 }  // namespace
 
 DesignerFrame::DesignerFrame(const HostSession& session, const std::string& path, std::optional<Project> project)
     : wxFrame(nullptr, wxID_ANY, "Adorio designer", wxDefaultPosition, wxSize(900, 640)),
       session_(session),
-      document_(session) {
+      document_(session),
+      history_(kRecentProjects) {
   if (project) {
     document_.Open(std::move(*project), path);
   } else {
@@ -38,31 +73,78 @@ DesignerFrame::DesignerFrame(const HostSession& session, const std::string& path
   }
   BuildMenu();
   BuildToolbar();
-  canvas_ = new PageCanvas(this, document_, [this] { UpdateTitle(); });
-  CreateStatusBar();
+  canvas_ = new PageCanvas(this, document_, [this] {
+    UpdateTitle();
+    ShowSelection();
+  });
+  CreateStatusBar(2);
+  const int widths[] = {-1, 280};
+  SetStatusWidths(2, widths);
   SetStatusText(FromText(session_.Library().Description()));
+  if (document_.MovedOntoPage() > 0) {
+    SetStatusText(wxString::Format("Moved %zu buttons that lay above or left of the page onto it",
+                                   document_.MovedOntoPage()));
+  }
   Bind(wxEVT_CLOSE_WINDOW, &DesignerFrame::OnClose, this);
+  Bind(wxEVT_HELP, &DesignerFrame::OnHelpRequest, this);
+  if (!path.empty() && project) Remember(path);
   UpdateTitle();
   canvas_->SetFocus();
 }
 
 DesignerFrame::~DesignerFrame() = default;
 
+// The desktop's configuration folder ($XDG_CONFIG_HOME), read afresh: other
+// designer windows may have changed it.
+std::unique_ptr<wxFileConfig> DesignerFrame::RecentProjects() {
+  wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+  const wxString file = wxStandardPaths::Get().GetUserConfigDir() + "/adorio/adorio.conf";
+  std::error_code ignored;  // without the folder the list is not kept, and the designer works all the same
+  std::filesystem::create_directories(file.BeforeLast('/').utf8_string(), ignored);
+  return std::make_unique<wxFileConfig>("adorio", wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+}
+
+void DesignerFrame::Remember(const std::string& path) {
+  wxLogNull quiet;  // a list of recent projects that cannot be kept is no reason to stop
+  std::unique_ptr<wxFileConfig> config = RecentProjects();
+  while (history_.GetCount() > 0) history_.RemoveFileFromHistory(0);
+  history_.Load(*config);
+  history_.AddFileToHistory(FromUtf8(std::filesystem::absolute(path).string()));
+  history_.Save(*config);
+  config->Flush();
+}
+
 void DesignerFrame::BuildMenu() {
   auto* file = new wxMenu;
-  file->Append(wxID_NEW, "&New\tCtrl+N");
-  file->Append(wxID_OPEN, "&Open...\tCtrl+O");
-  file->Append(wxID_SAVE, "&Save\tCtrl+S");
-  file->Append(wxID_SAVEAS, "Save &As...\tCtrl+Shift+S");
+  file->Append(wxID_NEW, "&New\tCtrl+N", "Start an empty project");
+  file->Append(wxID_OPEN, "&Open...\tCtrl+O", "Open a project file");
+  auto* recent = new wxMenu;
+  file->AppendSubMenu(recent, "Open &Recent", "Open one of the projects opened last");
+  file->Append(wxID_SAVE, "&Save\tCtrl+S", "Save the project");
+  file->Append(wxID_SAVEAS, "Save &As...\tCtrl+Shift+S", "Save the project under another name");
   file->AppendSeparator();
-  file->Append(kPublish, "&Publish to a folder...");
-  file->Append(kPublishWithStore, "Publish with a &shared store...");
-  file->Append(kViewInBrowser, "&View in browser\tF5");
+  file->Append(kPublish, "&Publish to a folder...", "Write the page and the files the buttons need into a folder");
+  file->Append(kPublishWithStore, "Publish with a &shared store...",
+               "Publish for a site on several web servers that keeps its counts on Redis");
+  file->Append(kViewInBrowser, "&View in browser\tF5", "Serve the page on this computer and open it in the browser");
   file->AppendSeparator();
-  file->Append(wxID_EXIT, "&Quit\tCtrl+Q");
+  file->Append(wxID_EXIT, "&Quit\tCtrl+Q", "Close the designer");
+  history_.UseMenu(recent);
+  {
+    wxLogNull quiet;
+    history_.Load(*RecentProjects());
+  }
+  history_.AddFilesToMenu();
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
+  BuildEditMenu(*bar);
+  BuildViewMenu(*bar);
+  BuildHelpMenu(*bar);
   SetMenuBar(bar);
+  // A second key for Redo, as other programs have it.
+  wxAcceleratorEntry redo(wxACCEL_CTRL, 'Y', wxID_REDO);
+  SetAcceleratorTable(wxAcceleratorTable(1, &redo));
+  BindCommand(wxEVT_MENU, wxID_FILE1, wxID_FILE9, [this](wxCommandEvent& e) { OnOpenRecent(e); }, "Cannot open the project");
   BindCommand(wxEVT_MENU, wxID_NEW, &DesignerFrame::OnNew, "Cannot start a new project");
   BindCommand(wxEVT_MENU, wxID_OPEN, &DesignerFrame::OnOpen, "Cannot open the project");
   BindCommand(wxEVT_MENU, wxID_SAVE, &DesignerFrame::OnSave, "Cannot save the project");
@@ -71,6 +153,63 @@ void DesignerFrame::BuildMenu() {
   BindCommand(wxEVT_MENU, kPublishWithStore, &DesignerFrame::OnPublishWithStore, "Cannot publish");
   BindCommand(wxEVT_MENU, kViewInBrowser, &DesignerFrame::OnViewInBrowser, "Cannot show the page in a browser");
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+}
+
+void DesignerFrame::BuildEditMenu(wxMenuBar& bar) {
+  auto* edit = new wxMenu;
+  edit->Append(wxID_UNDO, "&Undo\tCtrl+Z", "Take the last change back");
+  edit->Append(wxID_REDO, "&Redo\tCtrl+Shift+Z", "Make the change taken back again");
+  edit->AppendSeparator();
+  edit->Append(wxID_CUT, "Cu&t\tCtrl+X", "Move the selected buttons to the clipboard");
+  edit->Append(wxID_COPY, "&Copy\tCtrl+C", "Copy the selected buttons to the clipboard");
+  edit->Append(wxID_PASTE, "&Paste\tCtrl+V", "Place the buttons on the clipboard on the page");
+  edit->Append(wxID_DUPLICATE, "D&uplicate\tCtrl+D", "Place copies of the selected buttons beside them");
+  edit->Append(wxID_DELETE, "&Delete", "Remove the selected buttons (Delete)");
+  edit->AppendSeparator();
+  edit->Append(wxID_SELECTALL, "Select &All\tCtrl+A", "Select every button; Tab goes from button to button");
+  edit->Append(kPlaceButton, "Place a &button\tCtrl+Shift+B", "Place a new button on a free spot of the page");
+  edit->Append(wxID_PROPERTIES, "P&roperties...\tAlt+Enter", "Open the selected button's settings (Enter)");
+  bar.Append(edit, "&Edit");
+  BindCommand(wxEVT_MENU, wxID_UNDO, &DesignerFrame::OnUndo, "Cannot undo");
+  BindCommand(wxEVT_MENU, wxID_REDO, &DesignerFrame::OnRedo, "Cannot redo");
+  BindCommand(wxEVT_MENU, wxID_CUT, &DesignerFrame::OnCut, "Cannot cut");
+  BindCommand(wxEVT_MENU, wxID_COPY, &DesignerFrame::OnCopy, "Cannot copy");
+  BindCommand(wxEVT_MENU, wxID_PASTE, &DesignerFrame::OnPaste, "Cannot paste");
+  BindCommand(wxEVT_MENU, wxID_DUPLICATE, &DesignerFrame::OnDuplicate, "Cannot duplicate");
+  BindCommand(wxEVT_MENU, wxID_DELETE, &DesignerFrame::OnDelete, "Cannot delete");
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->SelectAll(); }, wxID_SELECTALL);
+  BindCommand(wxEVT_MENU, kPlaceButton, &DesignerFrame::OnAddButton, "Cannot add a button");
+  BindCommand(wxEVT_MENU, wxID_PROPERTIES, wxID_PROPERTIES, [this](wxCommandEvent&) { canvas_->EditSelection(); },
+              "Cannot open the settings");
+  for (int id : {wxID_UNDO, wxID_REDO, wxID_CUT, wxID_COPY, wxID_DUPLICATE, wxID_DELETE, wxID_PROPERTIES}) {
+    Bind(wxEVT_UPDATE_UI, &DesignerFrame::OnUpdateEdit, this, id);
+  }
+}
+
+void DesignerFrame::BuildViewMenu(wxMenuBar& bar) {
+  auto* view = new wxMenu;
+  view->Append(wxID_ZOOM_IN, "Zoom &In\tCtrl+=", "Show the page larger (Ctrl and the mouse wheel)");
+  view->Append(wxID_ZOOM_OUT, "Zoom &Out\tCtrl+-", "Show the page smaller");
+  view->Append(wxID_ZOOM_100, "&Actual Size\tCtrl+0", "Show the page at 100 %");
+  view->AppendSeparator();
+  view->AppendCheckItem(kGrid, "&Grid\tCtrl+G", "Show a grid of 8 pixels that buttons snap to; Alt while dragging does not snap");
+  view->AppendSeparator();
+  view->Append(kCounts, "&Counts...", "Show the likes of each button on the published site");
+  bar.Append(view, "&View");
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->ZoomIn(); }, wxID_ZOOM_IN);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->ZoomOut(); }, wxID_ZOOM_OUT);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->SetZoom(1.0); }, wxID_ZOOM_100);
+  Bind(wxEVT_MENU, [this](wxCommandEvent& event) { canvas_->SetGrid(event.IsChecked()); }, kGrid);
+  BindCommand(wxEVT_MENU, kCounts, &DesignerFrame::OnCounts, "Cannot show the counts");
+}
+
+void DesignerFrame::BuildHelpMenu(wxMenuBar& bar) {
+  auto* help = new wxMenu;
+  help->Append(wxID_HELP, "&User Guide\tF1", "Open the user guide");
+  help->Append(wxID_ABOUT, "&About", "The designer's version");
+  bar.Append(help, "&Help");
+  BindCommand(wxEVT_MENU, wxID_HELP, &DesignerFrame::OnUserGuide, "Cannot open the user guide");
+  Bind(wxEVT_MENU, &DesignerFrame::OnAbout, this, wxID_ABOUT);
 }
 
 void DesignerFrame::BuildToolbar() {
@@ -82,41 +221,74 @@ void DesignerFrame::BuildToolbar() {
   BindCommand(wxEVT_TOOL, kAddButton, &DesignerFrame::OnAddButton, "Cannot add a button");
 }
 
-// A failure that escaped a handler would end the event loop and the designer with it, unsaved work and all.
 void DesignerFrame::BindCommand(const wxEventTypeTag<wxCommandEvent>& type, int id,
                                 void (DesignerFrame::*handler)(wxCommandEvent&), const std::string& failed) {
+  BindCommand(type, id, id, [this, handler](wxCommandEvent& event) { (this->*handler)(event); }, failed);
+}
+
+// A failure that escaped a handler would end the event loop and the designer with it, unsaved work and all.
+void DesignerFrame::BindCommand(const wxEventTypeTag<wxCommandEvent>& type, int first, int last,
+                                std::function<void(wxCommandEvent&)> handler, const std::string& failed) {
   Bind(
       type,
-      [this, handler, failed](wxCommandEvent& event) {
+      [this, handler = std::move(handler), failed](wxCommandEvent& event) {
         try {
-          (this->*handler)(event);
+          handler(event);
         } catch (const std::exception& error) {
           ShowError(failed, error);
         } catch (...) {
           ShowError(failed, std::runtime_error("the extension failed in an unexpected way"));
         }
       },
-      id);
+      first, last);
 }
 
 void DesignerFrame::OnNew(wxCommandEvent&) {
   if (!MayDiscard()) return;
   document_.New();
-  canvas_->Reload();
-  UpdateTitle();
+  canvas_->Select({});
+  Edited();
 }
 
 void DesignerFrame::OnOpen(wxCommandEvent&) {
   if (!MayDiscard()) return;
-  wxFileDialog dialog(this, "Open project", "", "", kProjectFiles, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  wxFileDialog dialog(this, "Open project", FromUtf8(ProjectFolder()), "", kProjectFiles,
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() != wxID_OK) return;
+  OpenProject(dialog.GetPath().utf8_string());
+}
+
+void DesignerFrame::OnOpenRecent(wxCommandEvent& event) {
+  const wxString path = history_.GetHistoryFile(static_cast<std::size_t>(event.GetId() - wxID_FILE1));
+  if (!MayDiscard()) return;
+  if (!OpenProject(path.utf8_string())) history_.RemoveFileFromHistory(static_cast<std::size_t>(event.GetId() - wxID_FILE1));
+}
+
+bool DesignerFrame::OpenProject(const std::string& path) {
+  bool opened = true;
   try {
-    document_.Open(dialog.GetPath().utf8_string());
+    document_.Open(path);
+    Remember(path);
+    if (document_.MovedOntoPage() > 0) {
+      SetStatusText(wxString::Format("Moved %zu buttons that lay above or left of the page onto it",
+                                     document_.MovedOntoPage()));
+    }
   } catch (const std::exception& error) {
-    ShowError("Cannot open " + dialog.GetPath().utf8_string(), error);
+    ShowError("Cannot open " + path, error);
+    opened = false;
   }
-  canvas_->Reload();
-  UpdateTitle();
+  canvas_->Select({});
+  Edited();
+  return opened;
+}
+
+std::string DesignerFrame::ProjectFolder() const {
+  if (document_.Path().empty()) return {};
+  return std::filesystem::absolute(document_.Path()).parent_path().string();
+}
+
+std::string DesignerFrame::ProjectName() const {
+  return document_.Path().empty() ? "site.prj" : std::filesystem::path(document_.Path()).filename().string();
 }
 
 void DesignerFrame::OnSave(wxCommandEvent&) { Save(); }
@@ -163,7 +335,8 @@ bool DesignerFrame::OverwriteOrReload() {
 }
 
 bool DesignerFrame::SaveAs() {
-  wxFileDialog dialog(this, "Save project as", "", "site.prj", kProjectFiles, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  wxFileDialog dialog(this, "Save project as", FromUtf8(ProjectFolder()), FromUtf8(ProjectName()), kProjectFiles,
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dialog.ShowModal() != wxID_OK) return false;
   try {
     document_.Save(dialog.GetPath().utf8_string());
@@ -171,6 +344,7 @@ bool DesignerFrame::SaveAs() {
     ShowError("Cannot save " + dialog.GetPath().utf8_string(), error);
     return false;
   }
+  Remember(dialog.GetPath().utf8_string());
   UpdateTitle();
   return true;
 }
@@ -190,14 +364,23 @@ void DesignerFrame::OnPublishWithStore(wxCommandEvent&) {
 }
 
 void DesignerFrame::Publish(const std::function<std::optional<RedisStore>()>& store) {
-  wxDirDialog dialog(this, "Publish to a folder");
-  if (dialog.ShowModal() != wxID_OK) return;
+  wxDirDialog dialog(this, "Publish to a folder", FromUtf8(ProjectFolder()));
+  if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty()) return;
   try {
-    document_.Publish(dialog.GetPath().utf8_string(), store());
-    SetStatusText("Published to " + dialog.GetPath());
+    PublishTo(dialog.GetPath().utf8_string(), store());
   } catch (const Cancelled&) {
+  }
+}
+
+void DesignerFrame::PublishTo(const std::string& folder, const std::optional<RedisStore>& store) {
+  try {
+    const std::vector<std::string> foreign = document_.ForeignFiles(folder, store);
+    if (!foreign.empty() && !MayReplace(folder, foreign)) return;
+    document_.Publish(folder, store);
+    last_published_ = folder;
+    SetStatusText("Published to " + FromUtf8(folder));
   } catch (const std::exception& error) {
-    ShowError("Cannot publish to " + dialog.GetPath().utf8_string(), error);
+    ShowError("Cannot publish to " + folder, error);
   }
 }
 
@@ -206,19 +389,135 @@ void DesignerFrame::OnViewInBrowser(wxCommandEvent&) {
     if (!browser_view_) browser_view_ = std::make_unique<BrowserView>();
     const std::string url = browser_view_->Show(document_);
     SetStatusText("Serving the page at " + FromUtf8(url));
-    if (!OpenInBrowser(url)) SetStatusText("Open " + FromUtf8(url) + " in a browser");
+    OpenOnDesktop(this, url, "the page in a browser", false);
   } catch (const std::exception& error) {
     ShowError("Cannot show the page in a browser", error);
   }
 }
 
 void DesignerFrame::OnAddButton(wxCommandEvent&) {
-  canvas_->Select(document_.Add());
+  canvas_->Select({document_.Add()});
+  Edited();
+}
+
+void DesignerFrame::OnUndo(wxCommandEvent&) {
+  document_.Undo();
+  Edited();
+}
+
+void DesignerFrame::OnRedo(wxCommandEvent&) {
+  document_.Redo();
+  Edited();
+}
+
+void DesignerFrame::OnCut(wxCommandEvent& event) {
+  OnCopy(event);
+  OnDelete(event);
+}
+
+void DesignerFrame::OnCopy(wxCommandEvent&) {
+  const std::vector<std::size_t>& selected = canvas_->Selected().Indices();
+  if (selected.empty()) return;
+  if (!PutOnClipboard(document_.Copy(selected))) SetStatusText("The clipboard cannot be used");
+}
+
+void DesignerFrame::OnPaste(wxCommandEvent&) {
+  const std::string text = ClipboardButtons();
+  if (text.empty()) return SetStatusText("The clipboard holds no buttons");
+  try {
+    canvas_->Select(document_.Paste(text));
+  } catch (const std::exception& error) {
+    ShowError("Cannot paste", error);
+  }
+  Edited();
+}
+
+void DesignerFrame::OnDuplicate(wxCommandEvent&) {
+  if (canvas_->Selected().Empty()) return;
+  canvas_->Select(document_.Duplicate(canvas_->Selected().Indices()));
+  Edited();
+}
+
+void DesignerFrame::OnDelete(wxCommandEvent&) {
+  if (canvas_->Selected().Empty()) return;
+  document_.Remove(canvas_->Selected().Indices());
+  canvas_->Select({});
+  Edited();
+}
+
+void DesignerFrame::OnUpdateEdit(wxUpdateUIEvent& event) {
+  switch (event.GetId()) {
+    case wxID_UNDO: return event.Enable(document_.CanUndo());
+    case wxID_REDO: return event.Enable(document_.CanRedo());
+    default: return event.Enable(!canvas_->Selected().Empty());
+  }
+}
+
+void DesignerFrame::OnUserGuide(wxCommandEvent&) {
+  const std::string guide = platform::NativePath(settings::HelpDocumentPath(platform::FromUtf8(session_.Library().Path())));
+  OpenOnDesktop(this, guide, "the user guide", true);
+}
+
+// The settings sheet asks its host window to open its help document.
+void DesignerFrame::OnHelpRequest(wxHelpEvent& event) {
+  OpenOnDesktop(this, event.GetString().utf8_string(), "the user guide", true);
+}
+
+void DesignerFrame::OnAbout(wxCommandEvent&) {
+  wxAboutDialogInfo about;
+  about.SetName("Adorio designer");
+  about.SetVersion(ADORIO_VERSION);
+  about.SetDescription(FromText(session_.Library().Description()));
+  wxIcon icon;
+  icon.CopyFromBitmap(ToolbarImage(session_.Library().ToolbarBitmap()));
+  about.SetIcon(icon);
+  wxAboutBox(about, this);
+}
+
+void DesignerFrame::OnCounts(wxCommandEvent&) {
+  const std::string source = last_published_.empty() ? ProjectFolder() : last_published_;
+  if (!counts_) {
+    counts_ = new CountsWindow(this, document_, source);
+  } else {
+    counts_->Refresh();
+  }
+  counts_->Show();
+  counts_->Raise();
+}
+
+void DesignerFrame::Edited() {
   canvas_->Reload();
   UpdateTitle();
+  ShowSelection();
+}
+
+void DesignerFrame::ShowSelection() {
+  const std::vector<std::size_t>& selected = canvas_->Selected().Indices();
+  if (selected.empty()) return SetStatusText(wxString::Format("%d %%", static_cast<int>(canvas_->Zoom() * 100 + 0.5)), 1);
+  platform::RECT all = document_.Buttons()[selected.front()].placed.bounds;
+  for (std::size_t index : selected) {
+    const platform::RECT& r = document_.Buttons()[index].placed.bounds;
+    all = {std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right), std::max(all.bottom, r.bottom)};
+  }
+  const std::string what = selected.size() == 1 ? document_.Buttons()[selected.front()].placed.element_id
+                                                : std::to_string(selected.size()) + " buttons";
+  SetStatusText(FromUtf8(what) + wxString::Format(": %d, %d  %d x %d", all.left, all.top, all.right - all.left,
+                                                  all.bottom - all.top), 1);
+}
+
+bool DesignerFrame::MayReplace(const std::string& folder, const std::vector<std::string>& files) {
+  std::string list;
+  for (const std::string& name : files) list += "\n    " + name;
+  wxMessageDialog ask(this,
+                      FromUtf8("Publishing would replace files in " + folder + " that it did not write:" + list +
+                               "\n\nReplace them?"),
+                      "Adorio designer", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+  ask.SetYesNoLabels("&Replace", "&Cancel");
+  return ask.ShowModal() == wxID_YES;
 }
 
 bool DesignerFrame::MayDiscard() {
+  document_.Commit();
   if (!document_.Modified()) return true;
   const std::string name = document_.Path().empty() ? "the project" : document_.Path();
   wxMessageDialog ask(this, FromUtf8("Save the changes to " + name + "?"), "Adorio designer",

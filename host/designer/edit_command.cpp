@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "host/designer/desktop_opener.h"
 #include "host/designer/gui_session.h"
 #include "platform/window/window.h"
 
@@ -22,6 +23,9 @@ void RunEditCommand(const HostSession& session, const std::string& path, const s
 
   // The window the host's dialogs belong to; the sheet is modal over it.
   wxFrame* host_window = new wxFrame(nullptr, wxID_ANY, "adorio-host");
+  host_window->Bind(wxEVT_HELP, [host_window](wxHelpEvent& request) {
+    OpenOnDesktop(host_window, request.GetString().utf8_string(), "the user guide", true);
+  });
   platform::Window parent{host_window};
   object->Properties(&parent);
   host_window->Destroy();

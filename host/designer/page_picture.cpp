@@ -6,6 +6,7 @@
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "host/system/safe_files.h"
@@ -16,16 +17,19 @@ namespace host {
 namespace {
 
 constexpr int kMargin = 20;
+// The longest side of a picture the drawing library makes.
+constexpr std::int64_t kLargestPicture = 32767;
 
-std::string PngBytes(const wxBitmap& bitmap, const std::string& path) {
+}  // namespace
+
+void WritePng(const wxBitmap& bitmap, const std::string& path) {
   wxMemoryOutputStream png;
   if (!bitmap.ConvertToImage().SaveFile(png, wxBITMAP_TYPE_PNG)) throw std::runtime_error("cannot write " + path);
   std::string bytes(png.GetLength(), '\0');
   png.CopyTo(bytes.data(), bytes.size());
-  return bytes;
+  // The mode of a newly made file, whatever the old picture had.
+  ReplaceFile(path, bytes, Kept{});
 }
-
-}  // namespace
 
 platform::RECT PageExtent(const std::vector<platform::RECT>& bounds) {
   platform::RECT page{0, 0, 0, 0};
@@ -53,17 +57,23 @@ void WritePagePicture(const HostSession& session, const Project& project, const 
     objects.push_back(session.Open(button, no_folders));
     buttons.emplace_back(button.bounds, objects.back().get());
   }
-  // No larger than the project reader's bound on every edge, and the margin.
+  // The page in pixels of a 96 dpi screen, drawn larger on a finer one, as the screen shows it.
+  const double scale = dpi / 96.0;
   const platform::RECT page = PageExtent(bounds);
-  wxBitmap bitmap(page.right, page.bottom, 24);
+  const std::int64_t width = std::llround(page.right * scale), height = std::llround(page.bottom * scale);
+  if (width > kLargestPicture || height > kLargestPicture) {
+    throw std::runtime_error("the page is " + std::to_string(width) + " by " + std::to_string(height) +
+                             " pixels, more than a picture of " + std::to_string(kLargestPicture) + " can hold");
+  }
+  wxBitmap bitmap(static_cast<int>(std::max<std::int64_t>(width, 1)), static_cast<int>(std::max<std::int64_t>(height, 1)), 24);
   {
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
+    dc.SetUserScale(scale, scale);
     DrawButtons(dc, dpi, buttons);
   }
-  // The mode of a newly made file, whatever the old picture had.
-  ReplaceFile(path, PngBytes(bitmap, path), Kept{});
+  WritePng(bitmap, path);
 }
 
 }  // namespace host

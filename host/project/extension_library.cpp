@@ -24,7 +24,8 @@ std::u16string CallTextFunction(GetTextFunction function) {
 
 }  // namespace
 
-ExtensionLibrary::ExtensionLibrary(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+ExtensionLibrary::ExtensionLibrary(const std::string& path)
+    : path_(path), handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
   if (!handle_) throw std::runtime_error("cannot load the extension library " + path + ": " + dlerror());
   try {
     create_ = Lookup<CreateExtensionObjectFunction>(handle_, "CreateExtensionObject");

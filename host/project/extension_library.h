@@ -23,8 +23,11 @@ class ExtensionLibrary {
   std::u16string Description() const;
   std::u16string ToolbarText() const;
   platform::HBITMAP ToolbarBitmap() const { return get_toolbar_bitmap_(); }
+  // The file it was loaded from.
+  const std::string& Path() const { return path_; }
 
  private:
+  std::string path_;
   void* handle_;
   CreateExtensionObjectFunction create_;
   DeleteExtensionObjectFunction delete_;

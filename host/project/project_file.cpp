@@ -149,7 +149,9 @@ class ProjectReader {
   std::size_t at_ = 0;
 };
 
-std::string Format(const Project& project) {
+}  // namespace
+
+std::string ProjectText(const Project& project) {
   std::ostringstream out;
   out << kMagic << "\nnext " << project.next_number << " buttons " << project.buttons.size() << "\n";
   for (const PlacedButton& b : project.buttons) {
@@ -161,7 +163,10 @@ std::string Format(const Project& project) {
   return out.str();
 }
 
-}  // namespace
+Project ReadProjectText(std::string text, const std::string& source) {
+  if (text.size() > kLargestProject) NotAProject(source, "too large");
+  return ProjectReader(std::move(text), source).Read();
+}
 
 bool IsOnThePage(const platform::RECT& r) {
   auto within = [](std::int32_t edge) { return edge >= -kFarthestEdge && edge <= kFarthestEdge; };
@@ -189,6 +194,11 @@ std::string ExistingTarget(const std::string& path) {
 
 ProjectLock::ProjectLock(const std::string& path) : target_(ExistingTarget(path)), lock_(target_ + ".lock") {}
 
+void RemoveProjectLock(const std::string& path) {
+  if (path.empty() || !StatusOf(path)) return;
+  RemoveLockFile(LinkTarget(path) + ".lock");
+}
+
 Project LoadProject(const std::string& path) {
   std::optional<std::string> bytes;
   try {
@@ -197,7 +207,7 @@ Project LoadProject(const std::string& path) {
     throw std::runtime_error("cannot read the project: " + std::string(e.what()));
   }
   if (!bytes) throw std::runtime_error("cannot open the project " + path + ": it does not exist");
-  return ProjectReader(std::move(*bytes), path).Read();
+  return ReadProjectText(std::move(*bytes), path);
 }
 
 // Whatever the writer replaces a project with, the reader takes back.
@@ -205,7 +215,7 @@ void SaveProject(const Project& project, const std::string& path) {
   if (std::optional<std::string> why = BrokenRule(project)) {
     throw std::runtime_error("cannot save " + path + ", the project would be damaged: " + *why);
   }
-  const std::string bytes = Format(project);
+  const std::string bytes = ProjectText(project);
   if (bytes.size() > kLargestProject) {
     throw std::runtime_error("cannot save " + path + ": it would be " + std::to_string(bytes.size()) +
                              " bytes, larger than " + std::to_string(kLargestProject >> 20) + " MiB");
@@ -214,6 +224,6 @@ void SaveProject(const Project& project, const std::string& path) {
   ReplaceFile(path, bytes, Kept{StatusOf(path)});
 }
 
-void CreateProject(const std::string& path) { CreateFile(path, Format(Project{})); }
+void CreateProject(const std::string& path) { CreateFile(path, ProjectText(Project{})); }
 
 }  // namespace host

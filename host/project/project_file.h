@@ -45,9 +45,16 @@ class ProjectLock {
   FileLock lock_;
 };
 
+// The lock file beside the project, removed when the project is closed.
+void RemoveProjectLock(const std::string& path);
+
 // Throws std::runtime_error with a reason a person can act on; a project
 // whose header disagrees with its buttons is refused, not repaired.
 Project LoadProject(const std::string& path);
+// The project as its file holds it, and back: for buttons carried between
+// projects as text. `source` names the text in errors.
+std::string ProjectText(const Project& project);
+Project ReadProjectText(std::string text, const std::string& source);
 // Replaces the file whole (see ReplaceFile), keeping its mode, after checking
 // every rule LoadProject checks; removes the copies killed saves left beside it.
 void SaveProject(const Project& project, const std::string& path);

@@ -1,7 +1,15 @@
 #include "host/publish/site_publisher.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -163,15 +171,61 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
   ReplaceFile(path.string(), text, Kept{status});
 }
 
-}  // namespace
+constexpr std::size_t kLargestWrittenList = std::size_t{1} << 20;
+// Beyond any page or script publishing writes; a larger file is not one of its own.
+constexpr std::size_t kLargestPublished = std::size_t{256} << 20;
 
-std::string ProjectTitle(const std::string& project_path) {
-  return std::filesystem::path(project_path).stem().string();
+// FNV-1a: enough to tell a file publishing wrote from one changed since.
+std::string Fingerprint(const std::string& bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
 }
 
-void PublishProject(const HostSession& session, const Project& project, const PublishOptions& options) {
+std::optional<std::string> FingerprintOf(const std::filesystem::path& path) {
+  try {
+    std::optional<std::string> bytes = ReadFile(path.string(), kLargestPublished, false);
+    if (bytes) return Fingerprint(*bytes);
+  } catch (const std::runtime_error&) {
+  }
+  return std::nullopt;
+}
+
+// What publishing wrote into a folder, and the fingerprint of each file as
+// it wrote it: kept in the user's state folder, not on the site.
+std::filesystem::path WrittenList(const std::filesystem::path& folder) {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path base = state && *state ? std::filesystem::path(state)
+                               : home && *home ? std::filesystem::path(home) / ".local" / "state"
+                                               : std::filesystem::temp_directory_path();
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, error);
+  return base / "adorio" / "published" / (Fingerprint((error ? folder : canonical).string()) + ".list");
+}
+
+std::map<std::string, std::string> WrittenBefore(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> written;
+  std::optional<std::string> list;
+  try {
+    list = ReadFile(WrittenList(folder).string(), kLargestWrittenList, false);
+  } catch (const std::runtime_error&) {
+  }
+  std::istringstream lines(list.value_or(""));
+  std::string fingerprint, name;
+  while (lines >> fingerprint && std::getline(lines >> std::ws, name)) written[name] = fingerprint;
+  return written;
+}
+
+std::filesystem::path NativeFolder(const PublishOptions& options) {
   // The folder as the buttons see it, "\" separating folders as in every host path.
-  std::filesystem::path folder = platform::NativePath(platform::FromUtf8(options.folder));
+  return platform::NativePath(platform::FromUtf8(options.folder));
+}
+
+void WriteInto(const HostSession& session, const Project& project, const PublishOptions& options) {
+  const std::filesystem::path folder = NativeFolder(options);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!std::filesystem::is_directory(folder)) {
@@ -185,6 +239,79 @@ void PublishProject(const HostSession& session, const Project& project, const Pu
   WriteText(folder / "fonts.css", FontFaces(parts.fonts));
   if (options.store) {
     for (const auto& [name, text] : StoreConfigFiles(*options.store)) WriteText(folder / name, text);
+  }
+}
+
+// The names publishing writes, found by publishing into a folder of its own, as far as that gets: a
+// failure there shows again, naming the real folder, when publishing writes into it.
+std::vector<std::string> NamesWritten(const HostSession& session, const Project& project, const PublishOptions& options) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "adorio-publish-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder to publish into");
+  const std::filesystem::path staging = pattern;
+  try {
+    PublishOptions into = options;
+    into.folder = staging.string();
+    WriteInto(session, project, into);
+  } catch (const std::runtime_error&) {
+  }
+  std::vector<std::string> names;
+  std::error_code error;
+  for (auto entry = std::filesystem::recursive_directory_iterator(staging, error);
+       !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+    if (entry->is_regular_file()) names.push_back(std::filesystem::relative(entry->path(), staging).string());
+  }
+  std::filesystem::remove_all(staging, error);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Foreign(const std::filesystem::path& folder, const std::vector<std::string>& names) {
+  const std::map<std::string, std::string> written = WrittenBefore(folder);
+  std::vector<std::string> foreign;
+  for (const std::string& name : names) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(folder / name, error))) continue;
+    auto before = written.find(name);
+    if (before == written.end() || FingerprintOf(folder / name) != before->second) foreign.push_back(name);
+  }
+  return foreign;
+}
+
+
+}  // namespace
+
+std::vector<std::string> ForeignFiles(const HostSession& session, const Project& project, const PublishOptions& options) {
+  return Foreign(NativeFolder(options), NamesWritten(session, project, options));
+}
+
+std::string ProjectTitle(const std::string& project_path) {
+  return std::filesystem::path(project_path).stem().string();
+}
+
+void PublishProject(const HostSession& session, const Project& project, const PublishOptions& options) {
+  const std::filesystem::path folder = NativeFolder(options);
+  const std::vector<std::string> names = NamesWritten(session, project, options);
+  if (!options.replace_foreign) {
+    std::vector<std::string> foreign = Foreign(folder, names);
+    if (!foreign.empty()) {
+      std::string list;
+      for (const std::string& name : foreign) list += (list.empty() ? "" : ", ") + name;
+      throw ForeignFilesError("publishing would replace files it did not write in " + options.folder + ": " + list,
+                              std::move(foreign));
+    }
+  }
+  WriteInto(session, project, options);
+  std::string written;
+  for (const std::string& name : names) {
+    if (std::optional<std::string> fingerprint = FingerprintOf(folder / name)) written += *fingerprint + " " + name + "\n";
+  }
+  const std::filesystem::path list = WrittenList(folder);
+  std::error_code error;
+  std::filesystem::create_directories(list.parent_path(), error);
+  try {
+    ReplaceFile(list.string(), written, Kept{});
+  } catch (const std::runtime_error&) {
+    // Without the list the next publishing asks before it replaces these files; nothing is lost.
   }
 }
 

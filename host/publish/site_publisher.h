@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,20 @@ struct PublishOptions {
   std::string title = "Adorio";              // the page's title and heading
   std::optional<RedisStore> store;           // the shared store; none keeps the count file
   bool csp = false;                          // no inline script: the buttons' options as data
+  // Replace files that publishing did not write there (a page of the user's own).
+  bool replace_foreign = true;
+};
+
+// Files in the folder that publishing would replace and that an earlier
+// publishing did not write (or that were changed since), by their names
+// inside the folder. Throws std::runtime_error as PublishProject does.
+std::vector<std::string> ForeignFiles(const HostSession& session, const Project& project, const PublishOptions& options);
+
+// Thrown instead of replacing foreign files; what() names them.
+struct ForeignFilesError : std::runtime_error {
+  ForeignFilesError(const std::string& what, std::vector<std::string> names)
+      : std::runtime_error(what), files(std::move(names)) {}
+  std::vector<std::string> files;
 };
 
 // A project's name as a page title: its file name without the extension.
@@ -24,8 +39,11 @@ std::string ProjectTitle(const std::string& project_path);
 
 // Lets the first button copy the runtime files (the same for every button)
 // and checks that each is there whole, then writes index.html, fonts.css and,
-// with a store, the files that name it, each through a temporary file.
-// Throws std::runtime_error with the reason when any of them is not written.
+// with a store, the files that name it, each through a temporary file. Keeps
+// a list of what it wrote in the user's state folder (XDG_STATE_HOME), so that
+// a later publishing knows its own files. Throws std::runtime_error with the
+// reason when any of them is not written, and ForeignFilesError when foreign
+// files are not to be replaced.
 void PublishProject(const HostSession& session, const Project& project, const PublishOptions& options);
 
 }  // namespace host

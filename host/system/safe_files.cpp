@@ -119,33 +119,56 @@ void SyncFolder(const std::string& path) {
 
 }  // namespace
 
-FileLock::FileLock(const std::string& path, const struct stat* owner_like)
-    : descriptor_(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644)) {
-  if (descriptor_ < 0) Fail(errno, "cannot open the lock file", path);
-  struct stat made {};
-  if (owner_like && fstat(descriptor_, &made) == 0 && made.st_size == 0 &&
-      (made.st_uid != owner_like->st_uid || made.st_gid != owner_like->st_gid)) {
-    // Best effort: a user who may not give files away keeps the lock file.
-    if (fchown(descriptor_, owner_like->st_uid, owner_like->st_gid) != 0) errno = 0;
-  }
+namespace {
+
+// The lock file still has the name it was opened by: one removed and made
+// anew meanwhile is another lock.
+bool StillNamed(int descriptor, const std::string& path) {
+  struct stat held {}, named {};
+  return fstat(descriptor, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+FileLock::FileLock(const std::string& path, const struct stat* owner_like) : descriptor_(-1) {
   auto deadline = std::chrono::steady_clock::now() + kLockDeadline;
-  while (flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
-    bool busy = errno == EWOULDBLOCK || errno == EINTR;
-    if (busy && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(kLockRetry);
-      continue;
+  for (;;) {
+    descriptor_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor_ < 0) Fail(errno, "cannot open the lock file", path);
+    struct stat made {};
+    if (owner_like && fstat(descriptor_, &made) == 0 && made.st_size == 0 &&
+        (made.st_uid != owner_like->st_uid || made.st_gid != owner_like->st_gid)) {
+      // Best effort: a user who may not give files away keeps the lock file.
+      if (fchown(descriptor_, owner_like->st_uid, owner_like->st_gid) != 0) errno = 0;
     }
-    int error = errno;
+    while (flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+      bool busy = errno == EWOULDBLOCK || errno == EINTR;
+      if (busy && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kLockRetry);
+        continue;
+      }
+      int error = errno;
+      close(descriptor_);
+      if (busy) {
+        throw std::runtime_error(path + " stayed locked by another process for " + std::to_string(kLockDeadline.count()) +
+                                 " seconds; try again");
+      }
+      Fail(error, "cannot lock", path);
+    }
+    if (StillNamed(descriptor_, path)) return;
     close(descriptor_);
-    if (busy) {
-      throw std::runtime_error(path + " stayed locked by another process for " + std::to_string(kLockDeadline.count()) +
-                               " seconds; try again");
-    }
-    Fail(error, "cannot lock", path);
   }
 }
 
 FileLock::~FileLock() { close(descriptor_); }
+
+void RemoveLockFile(const std::string& path) {
+  if (!StatusOf(path)) return;
+  FileLock lock(path);
+  // Removed while held: whoever waited on it finds the name gone and makes a new one.
+  unlink(path.c_str());
+}
 
 std::string LinkTarget(const std::string& path) {
   std::optional<struct stat> status = StatusOf(path);

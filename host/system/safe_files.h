@@ -28,6 +28,9 @@ class FileLock {
   int descriptor_;
 };
 
+// Removes a lock file when nobody holds it, waiting as FileLock waits.
+void RemoveLockFile(const std::string& path);
+
 // The file a path names: a symbolic link is followed to its final target,
 // so that replacing the file keeps the link. Any other path is returned as it is.
 std::string LinkTarget(const std::string& path);

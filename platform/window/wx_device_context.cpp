@@ -5,6 +5,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/font_metrics.h"
 #include "platform/text_line.h"
@@ -61,7 +62,11 @@ LOGFONTW WxDeviceContext::GetStockGuiFont() { return Describe(wxSystemSettings::
 int WxDeviceContext::GetDeviceCaps(int index) { return index == LOGPIXELSY ? dpi_ : 0; }
 
 HFONT WxDeviceContext::CreateFontIndirect(const LOGFONTW& description) {
-  return fonts_.Add(std::make_unique<WxFont>(description, MakeFont(description, dc_.GetPPI().y)));
+  // On a surface of more pixels than the window's (GDK_SCALE=2), the DC
+  // reports the finer resolution but draws in window pixels: the font's size
+  // goes in those, so that the text grows with the rest of the window.
+  const double dpi = dc_.GetPPI().y / std::max(dc_.GetContentScaleFactor(), 1.0);
+  return fonts_.Add(std::make_unique<WxFont>(description, MakeFont(description, static_cast<int>(std::lround(dpi)))));
 }
 
 HFONT WxDeviceContext::SelectObject(HFONT font) {

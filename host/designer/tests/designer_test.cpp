@@ -2,6 +2,7 @@
 // the keyboard deliver them; then the saved project file is read back.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/log.h>
 #include <wx/modalhook.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "host/designer/designer_frame.h"
 #include "host/designer/page_canvas.h"
+#include "host/designer/tests/answer_dialogs.h"
 #include "host/project/record_fields.h"
 #include "host/system/tests/host_fixture.h"
 #include "platform/application_fonts.h"
@@ -18,28 +20,13 @@
 namespace host {
 namespace {
 
-// Answers every modal dialog as the user would, without showing it.
-class Answer : public wxModalDialogHook {
- public:
-  explicit Answer(int answer) : answer_(answer) { Register(); }
-  ~Answer() override { Unregister(); }
-  int asked = 0;
-
- protected:
-  int Enter(wxDialog*) override {
-    ++asked;
-    return answer_;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  int answer_;
-};
-
 class Designer : public HostCommands {
  protected:
   void SetUp() override {
     HostCommands::SetUp();
+    // What wx logs goes to the test's output instead of a dialog nobody answers.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     frame_ = new DesignerFrame(session_, project_, std::nullopt);
     frame_->Show();
     wxYield();
@@ -89,7 +76,7 @@ class Designer : public HostCommands {
 TEST_F(Designer, AddsMovesResizesDeletesAndSaves) {
   for (int i = 0; i < 3; ++i) Command(wxEVT_TOOL, DesignerFrame::kAddButton);
   ASSERT_EQ(frame_->Document().Buttons().size(), 3u);
-  EXPECT_EQ(frame_->Canvas()->Selection(), std::optional<std::size_t>(2));
+  EXPECT_EQ(frame_->Canvas()->SingleSelection(), std::optional<std::size_t>(2));
   EXPECT_TRUE(frame_->GetTitle().Contains("*"));
 
   // The second button, placed at (20,80)-(220,120): dragged by its body, then by its corner handle.
@@ -117,7 +104,7 @@ TEST_F(Designer, AddsMovesResizesDeletesAndSaves) {
   // Click the first one, press Delete.
   Mouse(wxEVT_LEFT_DOWN, 30, 30, true);
   Mouse(wxEVT_LEFT_UP, 30, 30, false);
-  EXPECT_EQ(frame_->Canvas()->Selection(), std::optional<std::size_t>(0));
+  EXPECT_EQ(frame_->Canvas()->SingleSelection(), std::optional<std::size_t>(0));
   Key(WXK_DELETE);
   ASSERT_EQ(frame_->Document().Buttons().size(), 2u);
 
@@ -140,7 +127,7 @@ TEST_F(Designer, ADoubleClickOpensTheSettingsAndCancelLeavesTheProjectSaved) {
   Answer cancel(wxID_CANCEL);  // the settings sheet
   Mouse(wxEVT_LEFT_DCLICK, 100, 40, true);
   EXPECT_EQ(cancel.asked, 1);
-  EXPECT_EQ(frame_->Canvas()->Selection(), std::optional<std::size_t>(0));
+  EXPECT_EQ(frame_->Canvas()->SingleSelection(), std::optional<std::size_t>(0));
   EXPECT_FALSE(frame_->Document().Modified());
   // Unmodified, so closing asks nothing.
   EXPECT_TRUE(frame_->Close());
@@ -183,7 +170,7 @@ TEST_F(Designer, ClickingThePageOutsideEveryButtonSelectsNothing) {
   Mouse(wxEVT_LEFT_DOWN, 400, 400, true);
   Mouse(wxEVT_MOTION, 420, 420, true);
   Mouse(wxEVT_LEFT_UP, 420, 420, false);
-  EXPECT_EQ(frame_->Canvas()->Selection(), std::nullopt);
+  EXPECT_EQ(frame_->Canvas()->SingleSelection(), std::nullopt);
   Key(WXK_DELETE);
   EXPECT_EQ(frame_->Document().Buttons().size(), 1u);
   EXPECT_EQ(Edges(frame_->Document().Buttons()[0].placed.bounds), (std::vector<int>{20, 20, 220, 60}));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # adorio-host edit, driven by real key presses on a virtual display:
 # OK saves what was typed, Escape saves nothing, Help opens the guide beside
-# the library. Usage: edit_command_test.sh ADORIO_HOST ADORIO_LIBRARY
+# the library, or says that nothing could. Usage: edit_command_test.sh ADORIO_HOST ADORIO_LIBRARY
 set -euo pipefail
 host=$1
 work=$(mktemp -d)
@@ -38,6 +38,11 @@ cmp -s "$work/site.prj" "$work/before.prj" || fail "Cancel changed the project"
 edit_with_keys "xdotool key alt+h; sleep 1; xdotool key Escape"
 for _ in $(seq 50); do [ -e "$work/opened" ] && break; sleep 0.1; done
 [ "$(cat "$work/opened" 2>/dev/null)" = "$work/adorio.pdf" ] || fail "Help did not open $work/adorio.pdf"
+
+# Without a program to open it, the host says so and shows the path to copy.
+printf '#!/bin/sh\nexit 3\n' >"$work/bin/xdg-open"
+edit_with_keys "xdotool key alt+h; timeout 10 xdotool search --sync --name '^Cannot open the user guide$' >/dev/null || fail 'no message said that the guide cannot be opened'; xdotool key Return; sleep 0.5; xdotool key Escape"
+printf '#!/bin/sh\nprintf "%%s" "$1" >"%s/opened"\n' "$work" >"$work/bin/xdg-open"
 
 edit_with_keys "xdotool type --delay 20 Hearts; xdotool key Return"
 run show "$work/site.prj" Adorio1 | grep -qx 'LikesText=Hearts' || fail "OK did not save the typed label"

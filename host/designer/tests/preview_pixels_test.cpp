@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <wx/image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -99,7 +100,13 @@ class PreviewPixels : public HostCommands {
     ASSERT_EQ(preview.status, 0) << preview.err;
     wxImage image;
     ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
-    const std::vector<Zone> zones = Recorded(dpi);
+    // The recording is in page pixels; the picture shows them dpi / 96 times as large.
+    std::vector<Zone> zones = Recorded(dpi);
+    const double scale = dpi / 96.0;
+    auto scaled = [scale](const platform::RECT& r) {
+      return platform::RECT{static_cast<int>(std::floor(r.left * scale)), static_cast<int>(std::floor(r.top * scale)),
+                            static_cast<int>(std::ceil(r.right * scale)), static_cast<int>(std::ceil(r.bottom * scale))};
+    };
     for (std::size_t i = 0; i < zones.size() && i < kButtons.size(); ++i) {
       const platform::RECT& icon = zones[i].icon;
       if (kButtons[i].label_left) {
@@ -111,6 +118,11 @@ class PreviewPixels : public HostCommands {
       }
     }
 
+    for (Zone& zone : zones) {
+      zone.label = scaled(zone.label);
+      zone.icon = scaled(zone.icon);
+      zone.slack = static_cast<int>(std::ceil(zone.slack * scale));
+    }
     std::vector<int> icon_pixels(zones.size()), text_pixels(zones.size());
     for (int y = 0; y < image.GetHeight(); ++y) {
       for (int x = 0; x < image.GetWidth(); ++x) {
@@ -154,6 +166,31 @@ TEST_F(PreviewPixels, MatchTheRecordingAt96DpiOnItsOwnDisplay) {
 TEST_F(PreviewPixels, MatchTheRecordingAt144Dpi) {
   Place(Assignments());
   Check("", 144);
+}
+
+TEST_F(PreviewPixels, At144DpiThePageIsOneAndAHalfTimesAsLarge) {
+  Place({{"Bounds=10,10,200,50"}, {"Bounds=30,70,150,110"}});
+  const std::string at96 = (dir_ / "96.png").string(), at144 = (dir_ / "144.png").string();
+  ASSERT_EQ(Run("preview " + project_ + " " + at96).status, 0);
+  ASSERT_EQ(Run("preview " + project_ + " " + at144 + " --dpi 144").status, 0);
+  wxImage small, large;
+  ASSERT_TRUE(small.LoadFile(at96, wxBITMAP_TYPE_PNG));
+  ASSERT_TRUE(large.LoadFile(at144, wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(small.GetWidth(), 220);
+  EXPECT_EQ(large.GetWidth(), 330);
+  EXPECT_EQ(large.GetHeight(), 195);
+  // The icons cover 2.25 times the pixels.
+  auto icon_pixels = [](const wxImage& image) {
+    int count = 0;
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i) {
+      const unsigned char* p = image.GetData() + 3 * i;
+      count += IconTinted(p) && Strong(p);
+    }
+    return count;
+  };
+  const double ratio = static_cast<double>(icon_pixels(large)) / icon_pixels(small);
+  EXPECT_GT(ratio, 2.0);
+  EXPECT_LT(ratio, 2.5);
 }
 
 TEST_F(PreviewPixels, IconsComeFromTheFontLibrarysOwnFonts) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "host/project/project_file.h"
+#include "host/system/safe_files.h"
 #include "host/system/tests/host_fixture.h"
 
 namespace {
@@ -242,6 +244,33 @@ TEST_F(ProjectSafety, ProjectThatIsALinkIsSavedIntoItsTarget) {
   EXPECT_NE(Slurp(target).find("L\0i\0n\0k\0e\0d\0", 0, 12), std::string::npos);
   EXPECT_EQ(Run("add " + link.string()).out, "Adorio2\n");
   EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// A lock file removed while held (the designer closing its project) and
+// made anew: who waited on the old one must lock the new one, or two would
+// hold "the" lock at once.
+TEST_F(ProjectSafety, AWaiterOnARemovedLockFileLocksTheOneThatHasTheName) {
+  const std::string lock = project_ + ".lock";
+  auto held = std::make_unique<host::FileLock>(lock);
+  bool named_while_held = false;
+  std::thread waiter([&] {
+    host::FileLock mine(lock);
+    named_while_held = fs::exists(lock);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the waiter has the old file open
+  ASSERT_EQ(unlink(lock.c_str()), 0);
+  held.reset();
+  waiter.join();
+  EXPECT_TRUE(named_while_held);
+}
+
+TEST_F(ProjectSafety, ClosingAProjectRemovesItsLockFileWhenNobodyHoldsIt) {
+  ASSERT_EQ(Run("add " + project_).status, 0);
+  ASSERT_TRUE(fs::exists(project_ + ".lock"));
+  host::RemoveProjectLock(project_);
+  EXPECT_FALSE(fs::exists(project_ + ".lock"));
+  host::RemoveProjectLock(project_);  // nothing to remove
+  EXPECT_FALSE(fs::exists(project_ + ".lock"));
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ class Publishing : public HostCommands {
     site_ = dir_ / "site";
   }
 
-  Result Publish(const std::string& folder, const std::string& table = "") const {
-    return Run("publish " + project_ + " '" + folder + "'" + (table.empty() ? "" : " --folders " + table));
+  Result Publish(const std::string& folder, const std::string& table = "", const std::string& options = "") const {
+    return Run("publish " + project_ + " '" + folder + "'" + options + (table.empty() ? "" : " --folders " + table));
   }
 
   fs::path site_;
@@ -88,16 +88,40 @@ TEST_F(Publishing, ExistingScriptsAreReplacedAndTheCountFileKept) {
   std::ofstream(site_ / "adorio.min.js") << "old script, much longer than nothing at all";
   std::ofstream(site_ / "adorio_update.php") << "old endpoint";
   std::ofstream(site_ / "adorio_db.txt", std::ios::binary) << "Adorio1,41\r\n";
-  ASSERT_EQ(Publish(site_.string()).status, 0);
+  ASSERT_EQ(Publish(site_.string(), "", " --force").status, 0);
   EXPECT_EQ(Slurp(site_ / "adorio.min.js"), Slurp(ADORIO_MIN_JS));
   EXPECT_EQ(Slurp(site_ / "adorio_update.php"), Slurp(ADORIO_UPDATE_PHP));
   EXPECT_EQ(Slurp(site_ / "adorio_db.txt"), "Adorio1,41\r\n");
 }
 
+TEST_F(Publishing, FilesItDidNotWriteAreReplacedOnlyWithForce) {
+  fs::create_directories(site_ / "js");
+  std::ofstream(site_ / "index.html") << "my own page";
+  std::ofstream(site_ / "js" / "adorio.min.js") << "my own script";
+  std::ofstream(site_ / "notes.txt") << "not one publishing writes";
+  Result refused = Publish(site_.string(), "'js|js'");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("index.html, js/adorio.min.js"), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.err.find("notes.txt"), std::string::npos) << refused.err;
+  EXPECT_EQ(Slurp(site_ / "index.html"), "my own page");
+  EXPECT_FALSE(fs::exists(site_ / "adorio_update.php"));
+
+  ASSERT_EQ(Publish(site_.string(), "'js|js'", " --force").status, 0);
+  EXPECT_NE(Slurp(site_ / "index.html"), "my own page");
+  // What publishing wrote it replaces again; a file changed since is the user's.
+  Run("add " + project_);
+  Result again = Publish(site_.string(), "'js|js'");
+  EXPECT_EQ(again.status, 0) << again.err;
+  std::ofstream(site_ / "fonts.css", std::ios::app) << "/* mine */";
+  Result changed = Publish(site_.string(), "'js|js'");
+  EXPECT_EQ(changed.status, 2);
+  EXPECT_NE(changed.err.find(": fonts.css"), std::string::npos) << changed.err;
+}
+
 TEST_F(Publishing, UnwritableClientScriptStillWritesTheEndpoint) {
   // A folder where the script should go fails even for the superuser.
   fs::create_directories(site_ / "adorio.min.js");
-  Result published = Publish(site_.string());
+  Result published = Publish(site_.string(), "", " --force");
   EXPECT_EQ(published.status, 2) << "a site without its client script is no success";
   EXPECT_NE(published.err.find((site_ / "adorio.min.js").string() + ": Is a directory"), std::string::npos)
       << published.err;
@@ -123,7 +147,7 @@ TEST_F(Publishing, ARuntimeFileThatIsNotWholeIsAnError) {
     fs::remove_all(site_);
     if (!c.planted.empty()) fs::create_directories(site_ / c.planted);
     std::string limit = c.limit.empty() ? "" : "trap '' XFSZ; ulimit -f " + c.limit + ";";
-    Result published = Run("publish " + project_ + " '" + site_.string() + "' --folders 'js|js'", limit);
+    Result published = Run("publish " + project_ + " '" + site_.string() + "' --force --folders 'js|js'", limit);
     EXPECT_EQ(published.status, 2) << c.wording;
     EXPECT_EQ(std::count(published.err.begin(), published.err.end(), '\n'), 1) << published.err;
     EXPECT_NE(published.err.find(c.wording), std::string::npos) << published.err;

@@ -34,6 +34,8 @@ class HostCommands : public testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     project_ = (dir_ / "site.prj").string();
+    // What the host keeps for the user stays in the test's folder.
+    setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

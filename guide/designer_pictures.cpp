@@ -1,0 +1,102 @@
+// Takes the user guide's pictures of the designer window on a virtual display:
+//   designer_pictures LIBRARY FONT_LIBRARY_FOLDER OUTPUT_FOLDER
+// OUTPUT_FOLDER/designer-selection.png  three buttons, two of them selected
+// OUTPUT_FOLDER/designer-zoom.png       the page at 200 % with the grid
+// OUTPUT_FOLDER/designer-counts.png     View > Counts on a published site
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "host/designer/counts_window.h"
+#include "host/designer/designer_frame.h"
+#include "host/designer/page_canvas.h"
+#include "platform/application_fonts.h"
+#include "settings/tests/dialog_driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using settings::tests::SavePicture;
+
+void Settle() {
+  for (int i = 0; i < 10; ++i) wxYield();
+}
+
+void Command(wxWindow& window, wxEventType type, int id) {
+  wxCommandEvent event(type, id);
+  event.SetEventObject(&window);
+  window.ProcessWindowEvent(event);
+  Settle();
+}
+
+bool TakePictures(const host::HostSession& session, const fs::path& work, const fs::path& out) {
+  auto* frame = new host::DesignerFrame(session, (work / "site.prj").string(), std::nullopt);
+  frame->SetSize(760, 420);
+  frame->Show();
+  Settle();
+  for (int i = 0; i < 3; ++i) Command(*frame, wxEVT_MENU, host::DesignerFrame::kPlaceButton);
+  frame->Canvas()->Select({0, 2});
+  Command(*frame, wxEVT_MENU, wxID_DUPLICATE);
+  Command(*frame, wxEVT_MENU, wxID_UNDO);
+  frame->Canvas()->Select({0, 2});
+  frame->Canvas()->Reload();
+  Settle();
+  SavePicture(*frame, out / "designer-selection.png");
+
+  frame->Canvas()->Select({1});
+  frame->Canvas()->SetZoom(2.0);
+  frame->Canvas()->SetGrid(true);
+  Settle();
+  SavePicture(*frame, out / "designer-zoom.png");
+  frame->Canvas()->SetZoom(1.0);
+  frame->Canvas()->SetGrid(false);
+
+  const fs::path site = work / "site";
+  frame->PublishTo(site.string(), std::nullopt);
+  std::ofstream(site / "adorio_db.txt", std::ios::binary) << "Adorio1,42\r\nAdorio2,17\r\nAdorio3,5\r\n";
+  Command(*frame, wxEVT_MENU, host::DesignerFrame::kCounts);
+  host::CountsWindow* counts = frame->Counts();
+  if (!counts || counts->Report().buttons.size() != 3) return false;
+  counts->SetSize(640, 300);
+  Settle();
+  SavePicture(*counts, out / "designer-counts.png");
+  frame->Destroy();
+  Settle();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: designer_pictures LIBRARY FONT_LIBRARY_FOLDER OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const fs::path fonts = argv[2];
+  platform::AddApplicationFonts((fonts / "libraries").string());
+  platform::AddApplicationFonts((fonts / "fontawesome").string());
+  wxApp::SetInstance(new wxApp);
+  int wx_argc = 1;  // the operands are ours, not the toolkit's
+  if (!wxEntryStart(wx_argc, argv) || !wxTheApp->CallOnInit()) return 2;
+  std::string pattern = (fs::temp_directory_path() / "adorio-guide-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 2;
+  const fs::path work = pattern;
+  // The designer's recent projects and publishing's list stay out of the user's folders.
+  setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
+  setenv("XDG_STATE_HOME", (work / "state").c_str(), 1);
+  bool taken = false;
+  {
+    host::ExtensionLibrary library(argv[1]);
+    host::HostSession session(library, {(fonts / "libraries").string(), (fonts / "fontawesome").string()});
+    taken = TakePictures(session, work, argv[3]);
+  }
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  fs::remove_all(work);
+  if (!taken) std::fprintf(stderr, "designer_pictures: the counts did not show\n");
+  return taken ? 0 : 1;
+}

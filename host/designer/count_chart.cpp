@@ -1,0 +1,86 @@
+#include "host/designer/count_chart.h"
+
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "host/designer/page_picture.h"
+
+namespace host {
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kMargin = 16;
+constexpr int kRow = 28;
+constexpr int kBar = 18;
+constexpr int kLabelWidth = 240;
+// Room after the longest bar for its count.
+constexpr int kCountWidth = 90;
+const wxColour kBarColour(0xD0, 0x10, 0x4C);
+const wxColour kText(0x20, 0x20, 0x20);
+const wxColour kRule(0xC0, 0xC0, 0xC0);
+
+// The count as a number to size its bar by: a count is decimal text of any length.
+double CountValue(const std::string& count) {
+  const double value = std::strtod(count.c_str(), nullptr);
+  return std::isfinite(value) ? std::max(value, 0.0) : std::numeric_limits<double>::max();
+}
+
+wxString Label(const ButtonCount& button) {
+  return wxString::FromUTF8(button.element_id + (button.label.empty() ? "" : "  " + button.label));
+}
+
+}  // namespace
+
+std::pair<int, int> CountChartSize(const CountReport& report) {
+  const int rows = std::max<int>(1, static_cast<int>(report.buttons.size()));
+  return {kWidth, 2 * kMargin + rows * kRow + kRow};
+}
+
+void DrawCountChart(wxDC& dc, const CountReport& report, int width) {
+  dc.SetBackground(*wxWHITE_BRUSH);
+  dc.Clear();
+  dc.SetFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS));
+  dc.SetTextForeground(kText);
+  const int bars_left = kMargin + kLabelWidth;
+  const int longest = std::max(width - bars_left - kMargin - kCountWidth, 1);
+  double most = 1;
+  for (const ButtonCount& button : report.buttons) most = std::max(most, CountValue(button.count));
+
+  dc.DrawText(report.buttons.empty() ? "No buttons on the page" : "Likes per button", kMargin, kMargin);
+  int y = kMargin + kRow;
+  dc.SetPen(wxPen(kRule));
+  dc.DrawLine(bars_left, y, bars_left, y + static_cast<int>(report.buttons.size()) * kRow);
+  for (const ButtonCount& button : report.buttons) {
+    const wxString label = Label(button);
+    // A long label is cut, so that it never runs under the bars; no character is narrower than a pixel.
+    wxString shown = label.Left(kLabelWidth);
+    while (shown.length() > 1 && dc.GetTextExtent(shown + "...").x > kLabelWidth - 8) shown.RemoveLast();
+    if (shown != label) shown += "...";
+    const int text_y = y + (kRow - dc.GetCharHeight()) / 2;
+    dc.DrawText(shown, kMargin, text_y);
+    const int length = static_cast<int>(CountValue(button.count) / most * longest);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kBarColour));
+    if (length > 0) dc.DrawRectangle(bars_left, y + (kRow - kBar) / 2, length, kBar);
+    dc.DrawText(wxString::FromUTF8(button.count), bars_left + length + 6, text_y);
+    y += kRow;
+  }
+}
+
+void WriteCountChart(const CountReport& report, const std::string& path) {
+  const auto [width, height] = CountChartSize(report);
+  wxBitmap bitmap(width, height, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    DrawCountChart(dc, report, width);
+  }
+  WritePng(bitmap, path);
+}
+
+}  // namespace host

@@ -1,0 +1,60 @@
+// The counts as a bar chart: from the command line as a picture, and in the
+// designer's View > Counts window.
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/system/tests/host_fixture.h"
+
+namespace host {
+namespace {
+
+class CountChart : public HostCommands {
+ protected:
+  void SetUp() override {
+    HostCommands::SetUp();
+    wxImage::AddHandler(new wxPNGHandler);
+    Run("new " + project_);
+    Run("add " + project_ + " LikesText=Hearts");
+    Run("add " + project_ + " LikesText=Stars");
+    Run("add " + project_);
+    std::filesystem::create_directories(dir_ / "site");
+    std::ofstream(dir_ / "site" / "adorio_db.txt", std::ios::binary) << "Adorio1,40\r\nAdorio2,10\r\n";
+  }
+
+  // How far right the bar of each row reaches, in the bar colour.
+  static std::vector<int> BarEnds(const wxImage& image) {
+    std::vector<int> ends;
+    int last_row = -1;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+      int end = 0;
+      for (int x = 0; x < image.GetWidth(); ++x) {
+        const unsigned char* p = image.GetData() + 3 * (y * image.GetWidth() + x);
+        if (p[0] == 0xD0 && p[1] == 0x10 && p[2] == 0x4C) end = x + 1;
+      }
+      if (end > 0 && (ends.empty() || y != last_row + 1)) ends.push_back(end);
+      if (end > 0) last_row = y;
+    }
+    return ends;
+  }
+};
+
+TEST_F(CountChart, TheCommandLineWritesItAsAPicture) {
+  const std::string png = (dir_ / "chart.png").string();
+  Result made = Run("counts " + project_ + " '" + (dir_ / "site").string() + "' --chart " + png, "env -u DISPLAY");
+  ASSERT_EQ(made.status, 0) << made.err;
+  wxImage image;
+  ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(image.GetWidth(), 720);
+  // Two bars, the first four times as long as the second (from the same left edge); no bar for 0.
+  const std::vector<int> ends = BarEnds(image);
+  ASSERT_EQ(ends.size(), 2u);
+  const int left = 16 + 240;
+  EXPECT_NEAR(static_cast<double>(ends[0] - left) / (ends[1] - left), 4.0, 0.1);
+  EXPECT_EQ(Run("counts " + project_ + " '" + (dir_ / "site").string() + "' --chart").status, 2);
+}
+
+}  // namespace
+}  // namespace host
