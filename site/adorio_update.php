@@ -463,7 +463,9 @@ function adorio_lead($files, $journal, $vote)
     if (!$vote['journaled']) {
         $votes[$vote['token']] = $vote;
     }
-    $mark = $waiting === null || !$waiting['votes'] ? null : function ($inode) use ($files, $waiting) {
+    // Every new count file is named in the first line before it replaces the old one, votes or
+    // none: a line left naming the old file would have its votes applied again.
+    $mark = $waiting === null ? null : function ($inode) use ($files, $waiting) {
         return adorio_journal_mark($files, $inode, $waiting['applied'], $waiting['end']);
     };
     $commit = adorio_commit($files, $votes, true, $mark);

@@ -145,6 +145,20 @@ test('a journal left damaged is started afresh, and no vote is read from it', as
   assert.doesNotMatch(readFileSync(join(folder, 'adorio_db.journal'), 'latin1'), /damaged/);
 });
 
+// The journal as a holder killed right after its rename leaves it: the count file holds the vote,
+// and the first line still names that file as the one holding it.
+test('a vote committed by a holder killed after its rename is applied once, whatever comes next', async () => {
+  const { folder, endpoint } = newSite('box1,5\r\n');
+  const inode = statSync(join(folder, 'adorio_db.txt'), { bigint: true }).ino.toString();
+  const token = '0123456789abcdef0123456789abcdef';
+  const vote = `\nv${token}+box1${token}\n`;
+  const header = `J ${inode} 80 ${80 + vote.length}`.padEnd(79) + '\n';
+  plantFile(join(folder, 'adorio_db.journal'), 0o666, header + vote);
+  assert.equal(await like(server.url, endpoint, 'box2'), '1');
+  assert.equal(await like(server.url, endpoint, 'box3'), '1');
+  assert.equal(readCountFile(folder), 'box1,5\r\nbox2,1\r\nbox3,1\r\n');
+});
+
 test('a temporary file that a killed worker left behind goes with the next vote', async () => {
   const { folder, endpoint } = newSite('box1,4\r\n');
   plantFile(join(folder, LEFT_OVER), 0o644, 'box1,3\r\n');

@@ -143,7 +143,8 @@ async function killWhileVoting(busy) {
       for (const id of ids) {
         for (const undo of [false, true]) {
           const answer = await visitor.post(endpoint, `id=${id}${undo ? '&undo=1' : ''}`).catch(() => ({ status: 0, body: '' }));
-          if (answer.status !== 200) {
+          // A worker killed once the web server had the reply's headers leaves it without a body.
+          if (answer.status !== 200 || answer.body === '') {
             unanswered[id] += 1;
           } else if (COUNTED.test(answer.body)) {
             answered[id] += undo ? -1 : 1;
