@@ -11,12 +11,11 @@ import { makeSiteRoot, ownedByServer, readCountFile } from '../../../site/tests/
 import { APACHE_VARIANTS, startApache } from '../../../site/tests/support/apache.mjs';
 import { startRedis } from '../../../site/tests/support/redis_server.mjs';
 import { launchChromium } from '../../../site/tests/support/browser.mjs';
+import { waitFor } from '../../../site/tests/support/wait_for.mjs';
 
 const HOST = process.env.ADORIO_HOST;
 const PASSWORD = 'n0t-in-the-page';
 const HOSTILE_FONT = 'Arial;}</style><script>alert(5)</script><style>{';
-const WAIT_STEP_MS = 25;
-const WAIT_STEPS = 400;
 // Only the site's own script files run on the strict sites.
 const STRICT_POLICY = `<If "%{REQUEST_URI} =~ m#^/strict#">
     Header set Content-Security-Policy "script-src 'self'"
@@ -63,15 +62,6 @@ after(async () => {
   root?.remove();
 });
 
-async function waitFor(read, expected, what) {
-  let seen;
-  for (let step = 0; step < WAIT_STEPS; step += 1) {
-    seen = await read();
-    if (seen === expected) return;
-    await sleep(WAIT_STEP_MS);
-  }
-  assert.equal(seen, expected, what);
-}
 
 // A fresh browser on the page, noting script errors, refused scripts, dialogs and the page's status.
 async function visit(url) {

@@ -10,10 +10,9 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { makeSiteRoot, readCountFile } from '../../../site/tests/support/site_root.mjs';
 import { startPhp } from '../../../site/tests/support/php_server.mjs';
 import { launchChromium } from '../../../site/tests/support/browser.mjs';
+import { waitFor } from '../../../site/tests/support/wait_for.mjs';
 
 const HOST = process.env.ADORIO_HOST;
-const WAIT_STEP_MS = 25;
-const WAIT_STEPS = 400;
 const DEMO_START_MS = 10000;
 const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -45,15 +44,6 @@ after(async () => {
   root?.remove();
 });
 
-async function waitFor(read, expected, what) {
-  let seen;
-  for (let step = 0; step < WAIT_STEPS; step += 1) {
-    seen = await read();
-    if (seen === expected) return;
-    await sleep(WAIT_STEP_MS);
-  }
-  assert.equal(seen, expected, what);
-}
 
 const count = (page, id) => () => page.textContent(`#${id} .count`);
 const label = (page, id) => () => page.innerHTML(`#${id} .text`);
