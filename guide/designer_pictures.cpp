@@ -2,6 +2,7 @@
 //   designer_pictures LIBRARY FONT_LIBRARY_FOLDER OUTPUT_FOLDER
 // OUTPUT_FOLDER/designer-selection.png  three buttons, two of them selected
 // OUTPUT_FOLDER/designer-zoom.png       the page at 200 % with the grid
+// OUTPUT_FOLDER/designer-clipboard.png  two buttons copied and pasted, the copies selected
 // OUTPUT_FOLDER/designer-counts.png     View > Counts on a published site
 #include <wx/app.h>
 #include <wx/init.h>
@@ -54,6 +55,12 @@ bool TakePictures(const host::HostSession& session, const fs::path& work, const 
   SavePicture(*frame, out / "designer-zoom.png");
   frame->Canvas()->SetZoom(1.0);
   frame->Canvas()->SetGrid(false);
+
+  frame->Canvas()->Select({0, 2});
+  Command(*frame, wxEVT_MENU, wxID_COPY);
+  Command(*frame, wxEVT_MENU, wxID_PASTE);
+  SavePicture(*frame, out / "designer-clipboard.png");
+  Command(*frame, wxEVT_MENU, wxID_UNDO);
 
   const fs::path site = work / "site";
   frame->PublishTo(site.string(), std::nullopt);
