@@ -934,8 +934,12 @@ function adorio_journal_lines($journal, $offset)
         return array('lines' => array(), 'end' => $offset);
     }
     $lines = array();
-    foreach (explode("\n", substr($text, 0, $whole)) as $line) {
-        $parsed = adorio_journal_parsed($line);
+    $pieces = explode("\n", substr($text, 0, $whole));
+    foreach ($pieces as $index => $line) {
+        // A whole line is followed by the next one's own leading line end; a line whose append fell
+        // short of its line end (a full disk) runs straight into the next, and was never taken.
+        $ended = $index + 1 === count($pieces) || $pieces[$index + 1] === '';
+        $parsed = $ended ? adorio_journal_parsed($line) : null;
         if ($parsed !== null) {
             $lines[] = $parsed;
         }

@@ -146,6 +146,17 @@ test('a vote committed by a holder killed after its rename is applied once, what
   assert.equal(readCountFile(folder), 'box1,5\r\nbox2,1\r\nbox3,1\r\n');
 });
 
+// A vote whose append to the journal fell one byte short (a full disk) committed itself; the next
+// vote's line, appended once there was room, must not make the cut line whole.
+test('a vote line cut short before its line end is never applied, even once a line follows it', async () => {
+  const { folder, endpoint } = served.newSite('box1,1\r\n');
+  const [cut, next] = ['0123456789abcdef0123456789abcdef', 'fedcba9876543210fedcba9876543210'];
+  const lines = `\nv${cut}+box1${cut}\nv${next}+box2${next}\n`;
+  plantFile(join(folder, 'adorio_db.journal'), 0o666, 'J 0 80 80'.padEnd(79) + '\n' + lines);
+  assert.equal(await like(served.server.url, endpoint, 'box3'), '1');
+  assert.equal(readCountFile(folder), 'box1,1\r\nbox2,1\r\nbox3,1\r\n');
+});
+
 test('a temporary file that a killed worker left behind goes with the next vote', async () => {
   const { folder, endpoint } = served.newSite('box1,4\r\n');
   plantFile(join(folder, LEFT_OVER), 0o644, 'box1,3\r\n');
