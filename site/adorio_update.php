@@ -84,10 +84,8 @@ function adorio_reply($config)
             throw new RedisException('the count file was not imported');
         }
         if ($asksCounts) {
-            $counts = adorio_redis_counts($redis);
-            header('Content-Type: text/plain');
-            header('Cache-Control: no-store');
-            return $counts;
+            adorio_redis_send_counts($redis);
+            return '';
         }
         adorio_redis_sessions($redis);
         $reply = adorio_vote($redis);
@@ -99,8 +97,12 @@ function adorio_reply($config)
         } else {
             adorio_redis_drop($redis, $unreachable);
         }
-        // A failed count read must not be kept by a cache as an empty count file.
+        // A failed count read must not be kept by a cache as an empty count file. One that fails
+        // once records are sent ends after the last whole batch of them.
         if ($asksCounts) {
+            if (headers_sent()) {
+                return '';
+            }
             http_response_code(503);
             header('Cache-Control: no-store');
             return '';
@@ -932,8 +934,12 @@ function adorio_journal_lines($journal, $offset)
         return array('lines' => array(), 'end' => $offset);
     }
     $lines = array();
-    foreach (explode("\n", substr($text, 0, $whole)) as $line) {
-        $parsed = adorio_journal_parsed($line);
+    $pieces = explode("\n", substr($text, 0, $whole));
+    foreach ($pieces as $index => $line) {
+        // A whole line is followed by the next one's own leading line end; a line whose append fell
+        // short of its line end (a full disk) runs straight into the next, and was never taken.
+        $ended = $index + 1 === count($pieces) || $pieces[$index + 1] === '';
+        $parsed = $ended ? adorio_journal_parsed($line) : null;
         if ($parsed !== null) {
             $lines[] = $parsed;
         }
@@ -1322,20 +1328,26 @@ function adorio_redis_lost_reply($votes, $token)
     return is_string($last) && strncmp($last, $prefix, strlen($prefix)) === 0 ? substr($last, strlen($prefix)) : null;
 }
 
-// The counts as the count file would hold them, read a batch of ids at a time: the list of all
-// ids would take many times the memory of the text, and one reply of it Redis's time.
-function adorio_redis_counts($redis)
+// The counts as the count file would hold them, read and sent a batch of ids at a time: neither
+// the list of all ids nor their text need fit in the memory this script has (votes add ids without
+// end), and no one reply takes Redis's time.
+function adorio_redis_send_counts($redis)
 {
-    $text = '';
     for ($first = 0; ; $first += ADORIO_REDIS_BATCH) {
         $batch = $redis->lRange(adorio_redis_key('order'), $first, $first + ADORIO_REDIS_BATCH - 1);
+        if ($first === 0) {
+            header('Content-Type: text/plain');
+            header('Cache-Control: no-store');
+        }
         if (!$batch) {
-            return $text;
+            return;
         }
         $counts = $redis->hMGet(adorio_redis_key('counts'), $batch);
+        $text = '';
         foreach ($batch as $id) {
             $text .= adorio_record($id, $counts[$id]);
         }
+        echo $text;
     }
 }
 

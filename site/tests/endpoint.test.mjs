@@ -1,11 +1,11 @@
 // The update endpoint over HTTP: replies, session rules and the count file's bytes after each step.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { chmodSync } from 'node:fs';
-import { makeSiteRoot, readCountFile, countFileMode } from './support/site_root.mjs';
+import { readCountFile, countFileMode } from './support/site_root.mjs';
 import { startPhp } from './support/php_server.mjs';
 import { Visitor } from './support/visitor.mjs';
-import { endpointSites } from './support/endpoint_sites.mjs';
+import { servedSites } from './support/endpoint_sites.mjs';
 
 const SAME = Symbol('count file unchanged');
 const REFUSED = 'Please vote only once';
@@ -237,25 +237,12 @@ const invalidRequests = [
   ['an id holding a bar', 'POST', 'id=box%7C1'],
 ];
 
-let root;
-let server;
-let newSite;
-
-before(async () => {
-  root = makeSiteRoot();
-  newSite = endpointSites(root);
-  server = await startPhp(root);
-});
-
-after(async () => {
-  await server.stop();
-  root.remove();
-});
+const served = servedSites((root) => startPhp(root));
 
 // Runs the steps; from step readOnlyFrom on, the server may no longer write into the folder.
 // visitors holds visitors prepared by the case, by name.
 async function runSteps({ file, mode, steps, readOnlyFrom, visitors: prepared = {} }) {
-  const { folder, endpoint } = newSite(file, mode);
+  const { folder, endpoint } = served.newSite(file, mode);
   const visitors = new Map(Object.entries(prepared));
   let expected = file;
   try {
@@ -264,7 +251,7 @@ async function runSteps({ file, mode, steps, readOnlyFrom, visitors: prepared = 
         chmodSync(folder, 0o555);
       }
       if (!visitors.has(who)) {
-        visitors.set(who, new Visitor(server.url));
+        visitors.set(who, new Visitor(served.server.url));
       }
       const answer = await visitors.get(who).post(endpoint, body);
       const step = `step ${index + 1} (${body})`;
@@ -285,8 +272,8 @@ for (const kase of cases) {
 
 test('requests without a usable id change nothing', async () => {
   for (const file of [null, 'box1,4\r\n']) {
-    const { folder, endpoint } = newSite(file);
-    const visitor = new Visitor(server.url);
+    const { folder, endpoint } = served.newSite(file);
+    const visitor = new Visitor(served.server.url);
     for (const [what, method, data] of invalidRequests) {
       const answer = method === 'GET' ? await visitor.get(endpoint + data) : await visitor.post(endpoint, data);
       assert.deepEqual(answer, { status: 200, body: INVALID }, what);
@@ -341,8 +328,8 @@ test('a folder that turns read-only after the first like keeps its file', () => 
 }));
 
 test('every byte an id may hold survives in the session', async () => {
-  const { endpoint } = newSite(null);
-  const visitor = new Visitor(server.url);
+  const { endpoint } = served.newSite(null);
+  const visitor = new Visitor(served.server.url);
   const held = Array.from({ length: 256 }, (_, byte) => byte).filter((byte) => !',\r\n|'.includes(String.fromCharCode(byte)));
   const ids = held.map((byte) => `id=x%${byte.toString(16).padStart(2, '0')}y`);
   for (const id of ids) {
@@ -354,7 +341,7 @@ test('every byte an id may hold survives in the session', async () => {
 });
 
 test('a session that cannot start refuses the vote without a word of PHP', () => {
-  const forged = new Visitor(server.url);
+  const forged = new Visitor(served.server.url);
   forged.cookies.set('PHPSESSID', 'x.y');
   return runSteps({
     file: 'box1,4\r\n',
@@ -378,16 +365,16 @@ const fetchSites = [
 
 test('votes that a page of another site sends are refused', async () => {
   for (const [site, reply] of fetchSites) {
-    const { folder, endpoint } = newSite('box1,4\r\n');
-    const answer = await new Visitor(server.url).post(endpoint, 'id=box1', { headers: { 'Sec-Fetch-Site': site } });
+    const { folder, endpoint } = served.newSite('box1,4\r\n');
+    const answer = await new Visitor(served.server.url).post(endpoint, 'id=box1', { headers: { 'Sec-Fetch-Site': site } });
     assert.deepEqual(answer, { status: 200, body: reply }, site);
     assert.equal(readCountFile(folder), reply === INVALID ? 'box1,4\r\n' : 'box1,5\r\n', site);
   }
 });
 
 test('the session cookie is out of reach of scripts and of other sites\' posts', async () => {
-  const { endpoint } = newSite(null);
-  const visitor = new Visitor(server.url);
+  const { endpoint } = served.newSite(null);
+  const visitor = new Visitor(served.server.url);
   await visitor.post(endpoint, 'id=box1');
   const [cookie] = visitor.setCookieLines;
   const attributes = cookie.split(';').slice(1).map((attribute) => attribute.trim().toLowerCase());

@@ -1,14 +1,14 @@
 // What else stands beside the endpoint: links, planted and squatting files, a count file too
 // large for PHP's memory, and a write that fails half way.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { chmodSync, lstatSync, mkdirSync, readdirSync, readFileSync, readlinkSync, statSync, symlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { makeSiteRoot, readCountFile, writeCountFile } from './support/site_root.mjs';
+import { readCountFile, writeCountFile } from './support/site_root.mjs';
 import { startPhp } from './support/php_server.mjs';
 import { Visitor } from './support/visitor.mjs';
-import { endpointSites } from './support/endpoint_sites.mjs';
+import { servedSites } from './support/endpoint_sites.mjs';
 
 const NOT_UPDATED = 'Failed to update the database.';
 const NOT_CREATED = 'Unable to create database!';
@@ -16,20 +16,7 @@ const NOT_CREATED = 'Unable to create database!';
 const GIVE_UP_MS = 20000;
 const LEFT_OVER = 'adorio_db.0123456789abcdef.tmp';
 
-let root;
-let server;
-let newSite;
-
-before(async () => {
-  root = makeSiteRoot();
-  newSite = endpointSites(root);
-  server = await startPhp(root);
-});
-
-after(async () => {
-  await server.stop();
-  root.remove();
-});
+const served = servedSites((root) => startPhp(root));
 
 async function like(url, endpoint, id = 'box1') {
   const answer = await new Visitor(url).post(endpoint, `id=${id}`, { signal: AbortSignal.timeout(GIVE_UP_MS) });
@@ -38,7 +25,7 @@ async function like(url, endpoint, id = 'box1') {
 }
 
 // A file the server did not make: as root the tests own it and the server runs as nobody; either
-// way its mode is what binds the server.
+// way its mode is what binds the served.server.
 function plantFile(path, mode, bytes = 'planted\n') {
   writeFileSync(path, bytes);
   chmodSync(path, mode);
@@ -75,7 +62,7 @@ const squatters = [
 for (const [name, plant, replyWithFile, replyWithout] of squatters) {
   test(`${plant.name} at ${name}: a like gives "${replyWithFile}", the squatter stays`, async () => {
     for (const [countFile, reply] of [['box1,4\r\n', replyWithFile], [null, replyWithout]]) {
-      const { folder, endpoint } = newSite(countFile);
+      const { folder, endpoint } = served.newSite(countFile);
       plantFile(join(folder, 'victim.txt'), 0o666, 'victim\n');
       plant(join(folder, name));
       const squatBefore = lstatSync(join(folder, name));
@@ -83,7 +70,7 @@ for (const [name, plant, replyWithFile, replyWithout] of squatters) {
       // Votes beside an existing count file keep a journal there.
       const journal = counted && countFile !== null ? ['adorio_db.journal'] : [];
       const names = new Set([...folderNames(folder), 'adorio_db.lock', ...journal, ...(counted ? ['adorio_db.txt'] : [])]);
-      assert.equal(await like(server.url, endpoint), reply);
+      assert.equal(await like(served.server.url, endpoint), reply);
       assert.equal(readCountFile(folder), counted ? `box1,${reply}\r\n` : countFile);
       assert.equal(readFileSync(join(folder, 'victim.txt'), 'latin1'), 'victim\n');
       const squatAfter = lstatSync(join(folder, name));
@@ -94,53 +81,53 @@ for (const [name, plant, replyWithFile, replyWithout] of squatters) {
 }
 
 test('a folder where the count file should be is left alone', async () => {
-  const { folder, endpoint } = newSite(null);
+  const { folder, endpoint } = served.newSite(null);
   mkdirSync(join(folder, 'adorio_db.txt'));
-  assert.equal(await like(server.url, endpoint), NOT_UPDATED);
+  assert.equal(await like(served.server.url, endpoint), NOT_UPDATED);
   assert.ok(statSync(join(folder, 'adorio_db.txt')).isDirectory());
 });
 
 test('a count file that is a link: the counts go where it points, and it stays a link', async () => {
-  const { folder, name, endpoint } = newSite(null);
-  const data = root.site(`${name}-data`);
+  const { folder, name, endpoint } = served.newSite(null);
+  const data = served.root.site(`${name}-data`);
   writeCountFile(data, 'box1,4\r\n', 0o644, 'counts.txt');
   const link = join(folder, 'adorio_db.txt');
   symlinkSync(join(data, 'counts.txt'), link);
-  assert.equal(await like(server.url, endpoint), '5');
-  assert.equal(await like(server.url, endpoint, 'box2'), '1');
+  assert.equal(await like(served.server.url, endpoint), '5');
+  assert.equal(await like(served.server.url, endpoint, 'box2'), '1');
   assert.equal(readlinkSync(link), join(data, 'counts.txt'));
   assert.equal(readFileSync(join(data, 'counts.txt'), 'latin1'), 'box1,5\r\nbox2,1\r\n');
   assert.deepEqual(folderNames(data), ['counts.journal', 'counts.lock', 'counts.txt']);
 });
 
 test('leftovers beside a linked count file: only those of that file go', async () => {
-  const { folder, name, endpoint } = newSite(null);
-  const data = root.site(`${name}-data`);
+  const { folder, name, endpoint } = served.newSite(null);
+  const data = served.root.site(`${name}-data`);
   writeCountFile(data, 'box1,4\r\n', 0o644, 'a.txt');
   writeCountFile(data, 'box1,9\r\n', 0o644, 'b.txt');
   symlinkSync(join(data, 'a.txt'), join(folder, 'adorio_db.txt'));
   plantFile(join(data, 'a.0123456789abcdef.tmp'), 0o644, 'box1,3\r\n');
   plantFile(join(data, 'b.0123456789abcdef.tmp'), 0o644, 'box1,8\r\n');
-  assert.equal(await like(server.url, endpoint), '5');
+  assert.equal(await like(served.server.url, endpoint), '5');
   assert.deepEqual(folderNames(data), ['a.journal', 'a.lock', 'a.txt', 'b.0123456789abcdef.tmp', 'b.txt']);
   assert.deepEqual(folderNames(folder), ['adorio_db.txt', 'adorio_update.php']);
 });
 
 test('a count file that is a link to nothing stays as it is', async () => {
-  const { folder, endpoint } = newSite(null);
+  const { folder, endpoint } = served.newSite(null);
   const link = join(folder, 'adorio_db.txt');
   symlinkSync('gone.txt', link);
-  assert.equal(await like(server.url, endpoint), NOT_UPDATED);
+  assert.equal(await like(served.server.url, endpoint), NOT_UPDATED);
   assert.equal(readlinkSync(link), 'gone.txt');
   assert.deepEqual(folderNames(folder), ['adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
 });
 
 test('a journal left damaged is started afresh, and no vote is read from it', async () => {
-  const { folder, endpoint } = newSite('box1,4\r\n');
+  const { folder, endpoint } = served.newSite('box1,4\r\n');
   const vote = 'v0123456789abcdef0123456789abcdef+box10123456789abcdef0123456789abcdef';
   plantFile(join(folder, 'adorio_db.journal'), 0o666, `damaged\n${vote}\n`);
-  assert.equal(await like(server.url, endpoint), '5');
-  assert.equal(await like(server.url, endpoint, 'box2'), '1');
+  assert.equal(await like(served.server.url, endpoint), '5');
+  assert.equal(await like(served.server.url, endpoint, 'box2'), '1');
   assert.equal(readCountFile(folder), 'box1,5\r\nbox2,1\r\n');
   assert.doesNotMatch(readFileSync(join(folder, 'adorio_db.journal'), 'latin1'), /damaged/);
 });
@@ -148,21 +135,32 @@ test('a journal left damaged is started afresh, and no vote is read from it', as
 // The journal as a holder killed right after its rename leaves it: the count file holds the vote,
 // and the first line still names that file as the one holding it.
 test('a vote committed by a holder killed after its rename is applied once, whatever comes next', async () => {
-  const { folder, endpoint } = newSite('box1,5\r\n');
+  const { folder, endpoint } = served.newSite('box1,5\r\n');
   const inode = statSync(join(folder, 'adorio_db.txt'), { bigint: true }).ino.toString();
   const token = '0123456789abcdef0123456789abcdef';
   const vote = `\nv${token}+box1${token}\n`;
   const header = `J ${inode} 80 ${80 + vote.length}`.padEnd(79) + '\n';
   plantFile(join(folder, 'adorio_db.journal'), 0o666, header + vote);
-  assert.equal(await like(server.url, endpoint, 'box2'), '1');
-  assert.equal(await like(server.url, endpoint, 'box3'), '1');
+  assert.equal(await like(served.server.url, endpoint, 'box2'), '1');
+  assert.equal(await like(served.server.url, endpoint, 'box3'), '1');
   assert.equal(readCountFile(folder), 'box1,5\r\nbox2,1\r\nbox3,1\r\n');
 });
 
+// A vote whose append to the journal fell one byte short (a full disk) committed itself; the next
+// vote's line, appended once there was room, must not make the cut line whole.
+test('a vote line cut short before its line end is never applied, even once a line follows it', async () => {
+  const { folder, endpoint } = served.newSite('box1,1\r\n');
+  const [cut, next] = ['0123456789abcdef0123456789abcdef', 'fedcba9876543210fedcba9876543210'];
+  const lines = `\nv${cut}+box1${cut}\nv${next}+box2${next}\n`;
+  plantFile(join(folder, 'adorio_db.journal'), 0o666, 'J 0 80 80'.padEnd(79) + '\n' + lines);
+  assert.equal(await like(served.server.url, endpoint, 'box3'), '1');
+  assert.equal(readCountFile(folder), 'box1,1\r\nbox2,1\r\nbox3,1\r\n');
+});
+
 test('a temporary file that a killed worker left behind goes with the next vote', async () => {
-  const { folder, endpoint } = newSite('box1,4\r\n');
+  const { folder, endpoint } = served.newSite('box1,4\r\n');
   plantFile(join(folder, LEFT_OVER), 0o644, 'box1,3\r\n');
-  assert.equal(await like(server.url, endpoint), '5');
+  assert.equal(await like(served.server.url, endpoint), '5');
   assert.deepEqual(folderNames(folder), ['adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
 });
 
@@ -173,12 +171,12 @@ const largeFiles = [
 ];
 
 test('a count file too large for PHP\'s memory fails the vote, never the request', async () => {
-  const limited = await startPhp(root, { ini: { memory_limit: '16M' } });
+  const limited = await startPhp(served.root, { ini: { memory_limit: '16M' } });
   try {
     for (const [megabytes, reply] of largeFiles) {
       const records = 'x'.repeat(9) + ',1234\r\n';
       const bytes = `box1,0\r\n${records.repeat((megabytes << 20) / records.length)}`;
-      const { folder, endpoint } = newSite(bytes);
+      const { folder, endpoint } = served.newSite(bytes);
       assert.equal(await like(limited.url, endpoint), reply, `${megabytes} MB`);
       const after = readCountFile(folder);
       assert.equal(after.length, bytes.length);
@@ -190,10 +188,10 @@ test('a count file too large for PHP\'s memory fails the vote, never the request
 });
 
 test('a write that fails half way keeps the old file and leaves no new one', async () => {
-  const limited = await startPhp(root, { fileSizeLimit: 64 * 1024 });
+  const limited = await startPhp(served.root, { fileSizeLimit: 64 * 1024 });
   try {
     const bytes = 'box1,4\r\n' + 'x'.repeat(1000).concat(',1\r\n').repeat(100);
-    const { folder, endpoint } = newSite(bytes);
+    const { folder, endpoint } = served.newSite(bytes);
     assert.equal(await like(limited.url, endpoint), NOT_UPDATED);
     assert.equal(readCountFile(folder), bytes);
     assert.deepEqual(folderNames(folder), ['adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);

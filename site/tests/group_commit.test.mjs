@@ -1,14 +1,14 @@
 // Many votes at once under php-fpm behind nginx with as many workers as visitors: votes that
 // wait for the lock are committed together, each still answered with its own count.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, symlinkSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { makeSiteRoot, readCountFile, writeCountFile } from './support/site_root.mjs';
+import { readCountFile, writeCountFile } from './support/site_root.mjs';
 import { startFpmNginx } from './support/fpm_nginx.mjs';
 import { Visitor } from './support/visitor.mjs';
-import { endpointSites } from './support/endpoint_sites.mjs';
+import { servedSites } from './support/endpoint_sites.mjs';
 
 const WORKERS = 32;
 const KILL_EVERY_MS = 50;
@@ -18,33 +18,20 @@ const FILLER_IDS = 100000;
 const WELL_FORMED = /^(?:[^,\r\n]+,-?(?:0|[1-9][0-9]*)\r\n)*$/;
 const COUNTED = /^-?[0-9]+$/;
 
-let root;
-let servers;
-let newSite;
-
-before(async () => {
-  root = makeSiteRoot();
-  newSite = endpointSites(root);
-  servers = await startFpmNginx(root, { workers: WORKERS });
-});
-
-after(async () => {
-  await servers?.stop();
-  root.remove();
-});
+const served = servedSites((root) => startFpmNginx(root, { workers: WORKERS }));
 
 function countsOf(file) {
   return Object.fromEntries(file.split('\r\n').slice(0, -1).map((line) => line.split(',')).map(([id, count]) => [id, Number(count)]));
 }
 
-async function vote(endpoint, body, visitor = new Visitor(servers.url)) {
+async function vote(endpoint, body, visitor = new Visitor(served.server.url)) {
   const answer = await visitor.post(endpoint, body);
   assert.equal(answer.status, 200);
   return answer.body;
 }
 
 test('simultaneous likes of one id from as many sessions get the counts 1 to 32, each once', async () => {
-  const { folder, endpoint } = newSite('box0,7\r\nbox1,0\r\nbox2,-3\r\n');
+  const { folder, endpoint } = served.newSite('box0,7\r\nbox1,0\r\nbox2,-3\r\n');
   const replies = await Promise.all(Array.from({ length: WORKERS }, () => vote(endpoint, 'id=box1')));
   assert.deepEqual(replies.map(Number).sort((a, b) => a - b), Array.from({ length: WORKERS }, (_, index) => index + 1));
   assert.equal(readCountFile(folder), `box0,7\r\nbox1,${WORKERS}\r\nbox2,-3\r\n`);
@@ -56,7 +43,7 @@ test('simultaneous likes of one id from as many sessions get the counts 1 to 32,
 // (holding 0, on the last line without a line end), likes of the new box3 and undos of box4, which
 // has no record. Each id's replies are the counts it passes through, each once.
 test('likes and undos of several ids at once: each reply is its own step of its id', async () => {
-  const { folder, endpoint } = newSite('box1,10\r\nbox2,0');
+  const { folder, endpoint } = served.newSite('box1,10\r\nbox2,0');
   const kinds = [['box1', '', (n) => 10 + n], ['box2', '&undo=1', (n) => -n], ['box3', '', (n) => n], ['box4', '&undo=1', () => 0]];
   const votes = Array.from({ length: WORKERS }, (_, index) => kinds[index % kinds.length]);
   const replies = await Promise.all(votes.map(([id, undo]) => vote(endpoint, `id=${id}${undo}`)));
@@ -73,7 +60,7 @@ test('likes and undos of several ids at once: each reply is its own step of its 
 // at once: each counts only its own record; ids without one join the end.
 test('ids that are prefixes of one another or hold pattern characters, voted on together', async () => {
   const start = [['a*b', 1], ['ab', 2], ['a', 3], ['a.b', 4], ['(a', 5], ['x\\y', 6], ['a+', 7], ['box10', 8], ['box1', 9]];
-  const { folder, endpoint } = newSite(start.map(([id, count]) => `${id},${count}\r\n`).join(''));
+  const { folder, endpoint } = served.newSite(start.map(([id, count]) => `${id},${count}\r\n`).join(''));
   const voted = [...start.map(([id]) => id), 'a.', 'a?', 'box', '[a]'];
   const votes = Array.from({ length: WORKERS }, (_, index) => voted[index % voted.length]);
   const replies = await Promise.all(votes.map((id) => vote(endpoint, `id=${encodeURIComponent(id)}`)));
@@ -86,16 +73,16 @@ test('ids that are prefixes of one another or hold pattern characters, voted on 
 });
 
 test('two page folders whose count files link to one file: every answered like is stored', async () => {
-  const data = root.site('shared-data');
+  const data = served.root.site('shared-data');
   writeCountFile(data, '', 0o644, 'counts.txt');
-  const sites = [newSite(null), newSite(null)];
+  const sites = [served.newSite(null), served.newSite(null)];
   for (const { folder } of sites) {
     symlinkSync(join(data, 'counts.txt'), join(folder, 'adorio_db.txt'));
   }
   const ids = ['box1', 'box2', 'box3'];
   const answered = Object.fromEntries(ids.map((id) => [id, 0]));
   await Promise.all(Array.from({ length: WORKERS }, async (_, index) => {
-    const visitor = new Visitor(servers.url);
+    const visitor = new Visitor(served.server.url);
     for (const id of ids) {
       const reply = await vote(sites[index % 2].endpoint, `id=${id}`, visitor);
       assert.match(reply, COUNTED, id);
@@ -111,7 +98,7 @@ test('two page folders whose count files link to one file: every answered like i
 // Fewer workers than visitors, and a count file long enough that writing it keeps them busy, so
 // that a worker killed is in the middle of a vote.
 test('workers killed every 50 ms while votes are committed together: answered votes stay exact', async () => {
-  const busy = await startFpmNginx(root, { workers: KILLED_POOL_WORKERS });
+  const busy = await startFpmNginx(served.root, { workers: KILLED_POOL_WORKERS });
   try {
     await killWhileVoting(busy);
   } finally {
@@ -121,7 +108,7 @@ test('workers killed every 50 ms while votes are committed together: answered vo
 
 async function killWhileVoting(busy) {
   const filler = Array.from({ length: FILLER_IDS }, (_, index) => `filler${index},0\r\n`).join('');
-  const { folder, endpoint } = newSite(`box0,0\r\n${filler}`);
+  const { folder, endpoint } = served.newSite(`box0,0\r\n${filler}`);
   const ids = Array.from({ length: 6 }, (_, index) => `box${index}`);
   const killed = { count: 0 };
   const killing = (async () => {

@@ -122,6 +122,19 @@ test('the counts of a store with more ids than PHP could hold at once as a list 
   }
 });
 
+// Votes add ids to the store without end: 20 MB of count text, read where PHP has 16 MB.
+test('the counts of a store larger than PHP\'s memory are served whole', async () => {
+  const file = Array.from({ length: 80000 }, (_, index) => `${`r${index}`.padEnd(250, 'x')},${index % 7}\r\n`).join('');
+  const { endpoint } = storeSite(file);
+  assert.equal(await countsText(servers.url, `${endpoint}?counts`), file);
+  const limited = await startPhp(root, { ini: { memory_limit: '16M' } });
+  try {
+    assert.equal(await countsText(limited.url, `${endpoint}?counts`), file);
+  } finally {
+    await limited.stop();
+  }
+});
+
 // Stands for a Redis that takes connections and never answers.
 function silentServer() {
   const sockets = [];

@@ -1,14 +1,14 @@
 // The endpoint under php-fpm behind nginx, where workers live on between requests and may be
 // stopped or killed in the middle of a vote.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, readlinkSync, renameSync, symlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { makeSiteRoot, readCountFile, writeCountFile } from './support/site_root.mjs';
+import { readCountFile, writeCountFile } from './support/site_root.mjs';
 import { startFpmNginx } from './support/fpm_nginx.mjs';
 import { Visitor } from './support/visitor.mjs';
-import { endpointSites } from './support/endpoint_sites.mjs';
+import { servedSites } from './support/endpoint_sites.mjs';
 
 const NOT_UPDATED = 'Failed to update the database.';
 const WORKERS = 4;
@@ -27,37 +27,24 @@ fastcgi_finish_request();
 posix_kill(getmypid(), 19);
 `;
 
-let root;
-let servers;
-let newSite;
-
-before(async () => {
-  root = makeSiteRoot();
-  newSite = endpointSites(root);
-  servers = await startFpmNginx(root, { workers: WORKERS });
-});
-
-after(async () => {
-  await servers?.stop();
-  root.remove();
-});
+const served = servedSites((root) => startFpmNginx(root, { workers: WORKERS }));
 
 async function likes(endpoint, ids) {
   return Promise.all(ids.map(async (id) => {
-    const answer = await new Visitor(servers.url).post(endpoint, `id=${id}`, { signal: AbortSignal.timeout(GIVE_UP_MS) });
+    const answer = await new Visitor(served.server.url).post(endpoint, `id=${id}`, { signal: AbortSignal.timeout(GIVE_UP_MS) });
     assert.equal(answer.status, 200);
     return answer.body;
   }));
 }
 
 test('a worker stopped with the lock held fails the votes for a while, not the site', async () => {
-  const { folder, name, endpoint } = newSite('box1,4\r\n');
+  const { folder, name, endpoint } = served.newSite('box1,4\r\n');
   writeFileSync(join(folder, 'hold.php'), HOLD_LOCK_PHP);
-  const holder = Number((await new Visitor(servers.url).get(`/${name}/hold.php`)).body);
+  const holder = Number((await new Visitor(served.server.url).get(`/${name}/hold.php`)).body);
   try {
     // More votes than the pool has workers left: each must give its worker back.
     assert.deepEqual(await likes(endpoint, Array(WORKERS).fill('box1')), Array(WORKERS).fill(NOT_UPDATED));
-    assert.equal((await new Visitor(servers.url).get('/adorio-ready.php')).body, 'ready');
+    assert.equal((await new Visitor(served.server.url).get('/adorio-ready.php')).body, 'ready');
     assert.equal(readCountFile(folder), 'box1,4\r\n');
   } finally {
     process.kill(holder, 'SIGKILL');
@@ -66,10 +53,10 @@ test('a worker stopped with the lock held fails the votes for a while, not the s
 });
 
 test('votes that wait in the journal past the deadline fail and are never counted', async () => {
-  const { folder, name, endpoint } = newSite('box1,4\r\n');
+  const { folder, name, endpoint } = served.newSite('box1,4\r\n');
   assert.deepEqual(await likes(endpoint, ['box2']), ['1']);
   writeFileSync(join(folder, 'hold.php'), HOLD_LOCK_PHP);
-  const holder = Number((await new Visitor(servers.url).get(`/${name}/hold.php`)).body);
+  const holder = Number((await new Visitor(served.server.url).get(`/${name}/hold.php`)).body);
   try {
     assert.deepEqual(await likes(endpoint, Array(WORKERS).fill('box1')), Array(WORKERS).fill(NOT_UPDATED));
   } finally {
@@ -80,8 +67,8 @@ test('votes that wait in the journal past the deadline fail and are never counte
 });
 
 test('a count file that is a link the site owner points elsewhere between votes', async () => {
-  const { folder, name, endpoint } = newSite(null);
-  const data = root.site(`${name}-data`);
+  const { folder, name, endpoint } = served.newSite(null);
+  const data = served.root.site(`${name}-data`);
   writeCountFile(data, 'box1,0\r\n', 0o644, 'a.txt');
   const link = join(folder, 'adorio_db.txt');
   symlinkSync(join(data, 'a.txt'), link);
@@ -102,12 +89,12 @@ test('a count file that is a link the site owner points elsewhere between votes'
 // Visitors, each with a session of its own, like every id once until enough workers died; a vote
 // whose worker was killed has no reply and may or may not have been counted.
 test('workers killed in the middle of votes lose no answered like and leave a whole file', async () => {
-  const { folder, endpoint } = newSite(null);
+  const { folder, endpoint } = served.newSite(null);
   const ids = Array.from({ length: 12 }, (_, index) => `box${index}`);
   const killed = { count: 0 };
   const killing = (async () => {
     while (killed.count < KILLS) {
-      const workers = servers.pools[0].workers();
+      const workers = served.server.pools[0].workers();
       if (workers.length > 0) {
         process.kill(workers[Math.floor(Math.random() * workers.length)], 'SIGKILL');
         killed.count += 1;
@@ -119,7 +106,7 @@ test('workers killed in the middle of votes lose no answered like and leave a wh
   const unanswered = Object.fromEntries(ids.map((id) => [id, 0]));
   await Promise.all(Array.from({ length: 20 }, async () => {
     while (killed.count < KILLS) {
-      const visitor = new Visitor(servers.url);
+      const visitor = new Visitor(served.server.url);
       for (const id of ids) {
         const answer = await visitor.post(endpoint, `id=${id}`).catch(() => ({ status: 0, body: '' }));
         const counted = answer.status === 200 && /^[0-9]+$/.test(answer.body);
