@@ -467,8 +467,8 @@ function adorio_lead($files, $journal, $vote)
     }
     // Every new count file is named in the first line before it replaces the old one, votes or
     // none: a line left naming the old file would have its votes applied again.
-    $mark = $waiting === null ? null : function ($inode) use ($files, $waiting) {
-        return adorio_journal_mark($files, $inode, $waiting['applied'], $waiting['end']);
+    $mark = $waiting === null ? null : function ($inode) use ($files, $journal, $waiting) {
+        return adorio_journal_mark($files, $journal, $inode, $waiting['applied'], $waiting['end']);
     };
     $commit = adorio_commit($files, $votes, true, $mark);
     if ($waiting !== null) {
@@ -1025,10 +1025,16 @@ function adorio_journal_vote($token, $body)
 }
 
 // Rewrites the first line in place: one write of a few bytes, whole or not at all.
-function adorio_journal_mark($files, $inode, $earlier, $later)
+// Opened again by name to write at its start (the held handle only appends): only when the name
+// still leads to the journal held, never to a file planted there meanwhile.
+function adorio_journal_mark($files, $held, $inode, $earlier, $later)
 {
     $journal = @fopen($files['journal'], 'r+');
     if ($journal === false) {
+        return false;
+    }
+    if (fstat($journal)['ino'] !== fstat($held)['ino']) {
+        fclose($journal);
         return false;
     }
     $line = adorio_journal_header_line($inode, $earlier, $later);
@@ -1041,7 +1047,7 @@ function adorio_journal_mark($files, $inode, $earlier, $later)
 function adorio_journal_settle($files, $journal, $waiting, $replies)
 {
     if ($waiting['votes']) {
-        adorio_journal_mark($files, 0, $waiting['end'], $waiting['end']);
+        adorio_journal_mark($files, $journal, 0, $waiting['end'], $waiting['end']);
         $lines = '';
         foreach ($waiting['votes'] as $token => $vote) {
             $lines .= adorio_journal_line(ADORIO_JOURNAL_REPLY, $token, $replies[$token]);
