@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/publish/page_head.h"
+#include "host/system/file_fingerprint.h"
 #include "host/system/safe_files.h"
 #include "output/publish_sub_folder.h"
 #include "output/runtime_files.h"
@@ -179,16 +180,14 @@ constexpr std::size_t kLargestWrittenList = std::size_t{1} << 20;
 // Beyond any page or script publishing writes; a larger file is not one of its own.
 constexpr std::size_t kLargestPublished = std::size_t{256} << 20;
 
-// FNV-1a: enough to tell a file publishing wrote from one changed since.
+// Enough to tell a file publishing wrote from one changed since.
 std::string Fingerprint(const std::string& bytes) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
   char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(ContentDigest(bytes)));
   return text;
 }
 
-std::optional<std::string> FingerprintOf(const std::filesystem::path& path) {
+std::optional<std::string> PublishedFingerprint(const std::filesystem::path& path) {
   try {
     std::optional<std::string> bytes = ReadFile(path.string(), kLargestPublished, false);
     if (bytes) return Fingerprint(*bytes);
@@ -279,7 +278,7 @@ std::vector<std::string> Foreign(const std::filesystem::path& folder, const std:
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(folder / name, error))) continue;
     auto before = written.find(name);
-    if (before == written.end() || FingerprintOf(folder / name) != before->second) foreign.push_back(name);
+    if (before == written.end() || PublishedFingerprint(folder / name) != before->second) foreign.push_back(name);
   }
   return foreign;
 }
@@ -310,7 +309,7 @@ void PublishProject(const HostSession& session, const Project& project, const Pu
   WriteInto(session, project, options, site);
   std::string written;
   for (const std::string& name : site.names) {
-    if (std::optional<std::string> fingerprint = FingerprintOf(folder / name)) written += *fingerprint + " " + name + "\n";
+    if (std::optional<std::string> fingerprint = PublishedFingerprint(folder / name)) written += *fingerprint + " " + name + "\n";
   }
   const std::filesystem::path list = WrittenList(folder);
   std::error_code error;

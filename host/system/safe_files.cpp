@@ -185,22 +185,30 @@ std::optional<struct stat> StatusOf(const std::string& path) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path, std::size_t limit, bool follow_links) {
+  std::string bytes;
+  bool found = ReadFileBlocks(path, follow_links, [&](std::string_view block) {
+    if (bytes.size() + block.size() > limit) {
+      throw std::runtime_error(path + " is larger than " + std::to_string(limit >> 20) + " MiB");
+    }
+    bytes.append(block);
+  });
+  if (!found) return std::nullopt;
+  return bytes;
+}
+
+bool ReadFileBlocks(const std::string& path, bool follow_links, const std::function<void(std::string_view)>& take) {
   // Without blocking, so that a named pipe or a device is told, not waited on.
   Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW)));
-  if (file.Get() < 0 && errno == ENOENT) return std::nullopt;
+  if (file.Get() < 0 && errno == ENOENT) return false;
   if (file.Get() < 0) Fail(errno, "cannot open", path);
   RequireRegularFile(file.Get(), path);
-  std::string bytes;
   char block[65536];
   for (;;) {
     ssize_t got = read(file.Get(), block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail(errno, "cannot read", path);
-    if (got == 0) return bytes;
-    if (bytes.size() + static_cast<std::size_t>(got) > limit) {
-      throw std::runtime_error(path + " is larger than " + std::to_string(limit >> 20) + " MiB");
-    }
-    bytes.append(block, static_cast<std::size_t>(got));
+    if (got == 0) return true;
+    take(std::string_view(block, static_cast<std::size_t>(got)));
   }
 }
 
