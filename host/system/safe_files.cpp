@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -29,8 +30,6 @@ constexpr std::chrono::milliseconds kLockRetry{5};
 [[noreturn]] void Fail(int error, const std::string& action, const std::string& path) {
   throw std::system_error(error, std::generic_category(), action + " " + path);
 }
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 class Descriptor {
  public:
@@ -87,7 +86,7 @@ void RequireRegularFile(int descriptor, const std::string& path) {
 // mkostemp's part of a temporary name: six letters or digits.
 constexpr std::size_t kUniquePart = 6;
 
-std::string TemporaryPrefix(const std::string& path) { return "." + NameOf(path) + "."; }
+std::string TemporaryPrefix(const std::string& path) { return "." + std::filesystem::path(path).filename().string() + "."; }
 
 bool IsTemporaryOf(const std::string& name, const std::string& prefix) {
   if (name.size() != prefix.size() + kUniquePart || name.compare(0, prefix.size(), prefix) != 0) return false;
