@@ -83,6 +83,13 @@ void RequireRegularFile(int descriptor, const std::string& path) {
   if (!S_ISREG(status.st_mode)) throw std::runtime_error("cannot read " + path + ": it is not a regular file");
 }
 
+// "64 MiB", or in bytes where that would round.
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+  if (bytes >= kMebibyte && bytes % kMebibyte == 0) return std::to_string(bytes / kMebibyte) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 // mkostemp's part of a temporary name: six letters or digits.
 constexpr std::size_t kUniquePart = 6;
 
@@ -187,7 +194,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t limit, 
   std::string bytes;
   bool found = ReadFileBlocks(path, follow_links, [&](std::string_view block) {
     if (bytes.size() + block.size() > limit) {
-      throw std::runtime_error(path + " is larger than " + std::to_string(limit >> 20) + " MiB");
+      throw std::runtime_error(path + " is larger than " + SizeText(limit));
     }
     bytes.append(block);
   });
