@@ -1,12 +1,9 @@
 #include "host/publish/site_publisher.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -14,6 +11,7 @@
 #include <string_view>
 
 #include "host/publish/page_head.h"
+#include "host/system/file_fingerprint.h"
 #include "host/system/safe_files.h"
 #include "output/publish_sub_folder.h"
 #include "output/runtime_files.h"
@@ -47,7 +45,6 @@ std::string PlacedMarkup(const PlacedButton& button, const std::string& markup) 
          "px\">\r\n" + markup + "</div>\r\n";
 }
 
-// Every button writes the same runtime files into the same folders: the first one writes them for all.
 void Collect(const HostSession& session, const Project& project, const PublishOptions& options, PageParts& parts) {
   platform::CStringArray table = SubFolderTable(options.sub_folders);
   for (const PlacedButton& button : project.buttons) {
@@ -56,8 +53,13 @@ void Collect(const HostSession& session, const Project& project, const PublishOp
     parts.style += WithElementId(object->GetCSS(), button.element_id);
     parts.body += PlacedMarkup(button, WithElementId(object->GetHtml(u""), button.element_id));
     object->IncludeFonts(parts.fonts);
-    if (&button == &project.buttons.front()) object->CopyFiles(platform::FromUtf8(options.folder).c_str(), u"");
   }
+}
+
+// Every button writes the same runtime files into the same folders: the first one writes them for all.
+void CopyRuntimeFiles(const HostSession& session, const Project& project, const PublishOptions& options) {
+  platform::CStringArray table = SubFolderTable(options.sub_folders);
+  session.Open(project.buttons.front(), table)->CopyFiles(platform::FromUtf8(options.folder).c_str(), u"");
 }
 
 struct RuntimeFile {
@@ -72,15 +74,18 @@ constexpr RuntimeFile kRuntimeFiles[] = {
     {u"ADORIO_UPDATE.PHP", u"PHP", u"adorio_update.php", false},
 };
 
+// Where CopyFiles puts the file inside the publish folder, "\\" separating folders.
+platform::Text RuntimeFileName(const RuntimeFile& file, const PublishOptions& options) {
+  if (!file.in_script_folder) return file.name;
+  platform::CStringArray table = SubFolderTable(options.sub_folders);
+  const platform::Text sub = output::PublishSubFolder(table, u"x.js");
+  return sub.empty() ? platform::Text(file.name) : sub + u"\\" + file.name;
+}
+
 // Where CopyFiles puts the file, as the operating system spells it.
 std::string RuntimeFilePath(const RuntimeFile& file, const PublishOptions& options) {
-  platform::Text path = output::WithOneTrailingSeparator(platform::FromUtf8(options.folder));
-  if (file.in_script_folder) {
-    platform::CStringArray table = SubFolderTable(options.sub_folders);
-    const platform::Text sub = output::PublishSubFolder(table, u"x.js");
-    if (!sub.empty()) path += sub + u"\\";
-  }
-  return platform::NativePath(path + file.name);
+  return platform::NativePath(output::WithOneTrailingSeparator(platform::FromUtf8(options.folder)) +
+                              RuntimeFileName(file, options));
 }
 
 // What is wrong with the runtime file CopyFiles should have written whole; none when it is whole.
@@ -175,16 +180,14 @@ constexpr std::size_t kLargestWrittenList = std::size_t{1} << 20;
 // Beyond any page or script publishing writes; a larger file is not one of its own.
 constexpr std::size_t kLargestPublished = std::size_t{256} << 20;
 
-// FNV-1a: enough to tell a file publishing wrote from one changed since.
+// Enough to tell a file publishing wrote from one changed since.
 std::string Fingerprint(const std::string& bytes) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
   char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(ContentDigest(bytes)));
   return text;
 }
 
-std::optional<std::string> FingerprintOf(const std::filesystem::path& path) {
+std::optional<std::string> PublishedFingerprint(const std::filesystem::path& path) {
   try {
     std::optional<std::string> bytes = ReadFile(path.string(), kLargestPublished, false);
     if (bytes) return Fingerprint(*bytes);
@@ -224,45 +227,48 @@ std::filesystem::path NativeFolder(const PublishOptions& options) {
   return platform::NativePath(platform::FromUtf8(options.folder));
 }
 
-void WriteInto(const HostSession& session, const Project& project, const PublishOptions& options) {
+// A file publishing writes itself: its path inside the publish folder, and its text.
+struct OwnFile {
+  std::filesystem::path name;
+  std::string text;
+};
+
+// The site as the buttons give it: the files publishing writes itself and the names of all it writes.
+struct Site {
+  std::vector<OwnFile> own;
+  std::vector<std::string> names;  // of these and of the runtime files the first button copies, sorted
+};
+
+Site Compose(const HostSession& session, const Project& project, const PublishOptions& options) {
+  PageParts parts(options.csp);
+  Collect(session, project, options, parts);
+  Site site;
+  site.own.push_back({"index.html", Page(parts, options)});
+  if (options.csp) site.own.push_back({std::filesystem::path(parts.head.ScriptFolder()) / kStartScriptName, kStartScript});
+  site.own.push_back({"fonts.css", FontFaces(parts.fonts)});
+  if (options.store) {
+    for (auto& [name, text] : StoreConfigFiles(*options.store)) site.own.push_back({name, std::move(text)});
+  }
+  for (const OwnFile& file : site.own) site.names.push_back(file.name.lexically_normal().string());
+  if (!project.buttons.empty()) {
+    for (const RuntimeFile& file : kRuntimeFiles) site.names.push_back(platform::NativePath(RuntimeFileName(file, options)));
+  }
+  std::sort(site.names.begin(), site.names.end());
+  return site;
+}
+
+void WriteInto(const HostSession& session, const Project& project, const PublishOptions& options, const Site& site) {
   const std::filesystem::path folder = NativeFolder(options);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!std::filesystem::is_directory(folder)) {
     throw std::runtime_error("cannot create the publish folder " + options.folder);
   }
-  PageParts parts(options.csp);
-  Collect(session, project, options, parts);
-  if (!project.buttons.empty()) CheckRuntimeFiles(options);
-  WriteText(folder / "index.html", Page(parts, options));
-  if (options.csp) WriteText(folder / parts.head.ScriptFolder() / kStartScriptName, kStartScript);
-  WriteText(folder / "fonts.css", FontFaces(parts.fonts));
-  if (options.store) {
-    for (const auto& [name, text] : StoreConfigFiles(*options.store)) WriteText(folder / name, text);
+  if (!project.buttons.empty()) {
+    CopyRuntimeFiles(session, project, options);
+    CheckRuntimeFiles(options);
   }
-}
-
-// The names publishing writes, found by publishing into a folder of its own, as far as that gets: a
-// failure there shows again, naming the real folder, when publishing writes into it.
-std::vector<std::string> NamesWritten(const HostSession& session, const Project& project, const PublishOptions& options) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "adorio-publish-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder to publish into");
-  const std::filesystem::path staging = pattern;
-  try {
-    PublishOptions into = options;
-    into.folder = staging.string();
-    WriteInto(session, project, into);
-  } catch (const std::runtime_error&) {
-  }
-  std::vector<std::string> names;
-  std::error_code error;
-  for (auto entry = std::filesystem::recursive_directory_iterator(staging, error);
-       !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
-    if (entry->is_regular_file()) names.push_back(std::filesystem::relative(entry->path(), staging).string());
-  }
-  std::filesystem::remove_all(staging, error);
-  std::sort(names.begin(), names.end());
-  return names;
+  for (const OwnFile& file : site.own) WriteText(folder / file.name, file.text);
 }
 
 std::vector<std::string> Foreign(const std::filesystem::path& folder, const std::vector<std::string>& names) {
@@ -272,7 +278,7 @@ std::vector<std::string> Foreign(const std::filesystem::path& folder, const std:
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(folder / name, error))) continue;
     auto before = written.find(name);
-    if (before == written.end() || FingerprintOf(folder / name) != before->second) foreign.push_back(name);
+    if (before == written.end() || PublishedFingerprint(folder / name) != before->second) foreign.push_back(name);
   }
   return foreign;
 }
@@ -281,7 +287,7 @@ std::vector<std::string> Foreign(const std::filesystem::path& folder, const std:
 }  // namespace
 
 std::vector<std::string> ForeignFiles(const HostSession& session, const Project& project, const PublishOptions& options) {
-  return Foreign(NativeFolder(options), NamesWritten(session, project, options));
+  return Foreign(NativeFolder(options), Compose(session, project, options).names);
 }
 
 std::string ProjectTitle(const std::string& project_path) {
@@ -290,9 +296,9 @@ std::string ProjectTitle(const std::string& project_path) {
 
 void PublishProject(const HostSession& session, const Project& project, const PublishOptions& options) {
   const std::filesystem::path folder = NativeFolder(options);
-  const std::vector<std::string> names = NamesWritten(session, project, options);
+  const Site site = Compose(session, project, options);
   if (!options.replace_foreign) {
-    std::vector<std::string> foreign = Foreign(folder, names);
+    std::vector<std::string> foreign = Foreign(folder, site.names);
     if (!foreign.empty()) {
       std::string list;
       for (const std::string& name : foreign) list += (list.empty() ? "" : ", ") + name;
@@ -300,10 +306,10 @@ void PublishProject(const HostSession& session, const Project& project, const Pu
                               std::move(foreign));
     }
   }
-  WriteInto(session, project, options);
+  WriteInto(session, project, options, site);
   std::string written;
-  for (const std::string& name : names) {
-    if (std::optional<std::string> fingerprint = FingerprintOf(folder / name)) written += *fingerprint + " " + name + "\n";
+  for (const std::string& name : site.names) {
+    if (std::optional<std::string> fingerprint = PublishedFingerprint(folder / name)) written += *fingerprint + " " + name + "\n";
   }
   const std::filesystem::path list = WrittenList(folder);
   std::error_code error;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -29,8 +30,6 @@ constexpr std::chrono::milliseconds kLockRetry{5};
 [[noreturn]] void Fail(int error, const std::string& action, const std::string& path) {
   throw std::system_error(error, std::generic_category(), action + " " + path);
 }
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 class Descriptor {
  public:
@@ -84,10 +83,17 @@ void RequireRegularFile(int descriptor, const std::string& path) {
   if (!S_ISREG(status.st_mode)) throw std::runtime_error("cannot read " + path + ": it is not a regular file");
 }
 
+// "64 MiB", or in bytes where that would round.
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+  if (bytes >= kMebibyte && bytes % kMebibyte == 0) return std::to_string(bytes / kMebibyte) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 // mkostemp's part of a temporary name: six letters or digits.
 constexpr std::size_t kUniquePart = 6;
 
-std::string TemporaryPrefix(const std::string& path) { return "." + NameOf(path) + "."; }
+std::string TemporaryPrefix(const std::string& path) { return "." + std::filesystem::path(path).filename().string() + "."; }
 
 bool IsTemporaryOf(const std::string& name, const std::string& prefix) {
   if (name.size() != prefix.size() + kUniquePart || name.compare(0, prefix.size(), prefix) != 0) return false;
@@ -185,22 +191,30 @@ std::optional<struct stat> StatusOf(const std::string& path) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path, std::size_t limit, bool follow_links) {
+  std::string bytes;
+  bool found = ReadFileBlocks(path, follow_links, [&](std::string_view block) {
+    if (bytes.size() + block.size() > limit) {
+      throw std::runtime_error(path + " is larger than " + SizeText(limit));
+    }
+    bytes.append(block);
+  });
+  if (!found) return std::nullopt;
+  return bytes;
+}
+
+bool ReadFileBlocks(const std::string& path, bool follow_links, const std::function<void(std::string_view)>& take) {
   // Without blocking, so that a named pipe or a device is told, not waited on.
   Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW)));
-  if (file.Get() < 0 && errno == ENOENT) return std::nullopt;
+  if (file.Get() < 0 && errno == ENOENT) return false;
   if (file.Get() < 0) Fail(errno, "cannot open", path);
   RequireRegularFile(file.Get(), path);
-  std::string bytes;
   char block[65536];
   for (;;) {
     ssize_t got = read(file.Get(), block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail(errno, "cannot read", path);
-    if (got == 0) return bytes;
-    if (bytes.size() + static_cast<std::size_t>(got) > limit) {
-      throw std::runtime_error(path + " is larger than " + std::to_string(limit >> 20) + " MiB");
-    }
-    bytes.append(block, static_cast<std::size_t>(got));
+    if (got == 0) return true;
+    take(std::string_view(block, static_cast<std::size_t>(got)));
   }
 }
 

@@ -7,8 +7,10 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -43,6 +45,11 @@ std::optional<struct stat> StatusOf(const std::string& path);
 // cannot be read, std::runtime_error when it is no regular file (a named
 // pipe is never waited on) or holds more than `limit` bytes.
 std::optional<std::string> ReadFile(const std::string& path, std::size_t limit, bool follow_links);
+
+// Reads the file as ReadFile does, but hands each block to `take` as it
+// comes instead of holding them: a file of any size. False when it does
+// not exist.
+bool ReadFileBlocks(const std::string& path, bool follow_links, const std::function<void(std::string_view)>& take);
 
 // What a replacement keeps of the file it replaces: the mode, and the owner
 // and group as far as this user may give files away (or else it fails, when

@@ -63,4 +63,22 @@ TEST_F(FileErrors, CarryTheErrnoAndThePath) {
   }
 }
 
+// A bound below a mebibyte is told in bytes, not rounded down to "0 MiB".
+TEST_F(FileErrors, ALimitIsToldInTheUnitItIsGivenIn) {
+  const std::string file = (dir_ / "large").string();
+  std::ofstream(file) << std::string(100, 'x');
+  struct Case {
+    std::size_t limit;
+    std::string told;
+  };
+  for (const Case& c : std::vector<Case>{{10, " is larger than 10 bytes"}, {99, " is larger than 99 bytes"}}) {
+    try {
+      host::ReadFile(file, c.limit, true);
+      ADD_FAILURE() << c.limit << ": no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), file + c.told);
+    }
+  }
+}
+
 }  // namespace
