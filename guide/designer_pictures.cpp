@@ -5,7 +5,6 @@
 // OUTPUT_FOLDER/designer-clipboard.png  two buttons copied and pasted, the copies selected
 // OUTPUT_FOLDER/designer-counts.png     View > Counts on a published site
 #include <wx/app.h>
-#include <wx/init.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +13,8 @@
 
 #include "host/designer/counts_window.h"
 #include "host/designer/designer_frame.h"
+#include "host/designer/gui_session.h"
 #include "host/designer/page_canvas.h"
-#include "platform/application_fonts.h"
 #include "settings/tests/dialog_driver.h"
 
 namespace {
@@ -84,11 +83,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path fonts = argv[2];
-  platform::AddApplicationFonts((fonts / "libraries").string());
-  platform::AddApplicationFonts((fonts / "fontawesome").string());
-  wxApp::SetInstance(new wxApp);
-  int wx_argc = 1;  // the operands are ours, not the toolkit's
-  if (!wxEntryStart(wx_argc, argv) || !wxTheApp->CallOnInit()) return 2;
+  const host::HostFolders folders{(fonts / "libraries").string(), (fonts / "fontawesome").string()};
   std::string pattern = (fs::temp_directory_path() / "adorio-guide-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 2;
   const fs::path work = pattern;
@@ -96,13 +91,16 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
   setenv("XDG_STATE_HOME", (work / "state").c_str(), 1);
   bool taken = false;
-  {
+  try {
+    host::GuiSession gui(folders);
     host::ExtensionLibrary library(argv[1]);
-    host::HostSession session(library, {(fonts / "libraries").string(), (fonts / "fontawesome").string()});
+    host::HostSession session(library, folders);
     taken = TakePictures(session, work, argv[3]);
+  } catch (const std::exception& error) {
+    fs::remove_all(work);
+    std::fprintf(stderr, "designer_pictures: %s\n", error.what());
+    return 2;
   }
-  wxTheApp->OnExit();
-  wxEntryCleanup();
   fs::remove_all(work);
   if (!taken) std::fprintf(stderr, "designer_pictures: the counts did not show\n");
   return taken ? 0 : 1;

@@ -10,6 +10,8 @@
 #include <limits>
 
 #include "host/designer/page_picture.h"
+#include "platform/text.h"
+#include "platform/text_line.h"
 
 namespace host {
 namespace {
@@ -31,8 +33,15 @@ double CountValue(const std::string& count) {
   return std::isfinite(value) ? std::max(value, 0.0) : std::numeric_limits<double>::max();
 }
 
-wxString Label(const ButtonCount& button) {
-  return wxString::FromUTF8(button.element_id + (button.label.empty() ? "" : "  " + button.label));
+// A long label is cut, so that it never runs under the bars.
+wxString Label(wxDC& dc, const ButtonCount& button) {
+  const platform::Text label = platform::FromUtf8(button.element_id + (button.label.empty() ? "" : "  " + button.label));
+  auto measure = [&dc](std::u16string_view text) {
+    const wxSize size = dc.GetTextExtent(wxString::FromUTF8(platform::ToUtf8(text)));
+    return platform::SIZE{size.x, size.y};
+  };
+  const platform::RECT column{0, 0, kLabelWidth - 8, kRow};
+  return wxString::FromUTF8(platform::ToUtf8(platform::LayOutLine(label, column, platform::DT_END_ELLIPSIS, measure).shown));
 }
 
 }  // namespace
@@ -57,13 +66,8 @@ void DrawCountChart(wxDC& dc, const CountReport& report, int width) {
   dc.SetPen(wxPen(kRule));
   dc.DrawLine(bars_left, y, bars_left, y + static_cast<int>(report.buttons.size()) * kRow);
   for (const ButtonCount& button : report.buttons) {
-    const wxString label = Label(button);
-    // A long label is cut, so that it never runs under the bars; no character is narrower than a pixel.
-    wxString shown = label.Left(kLabelWidth);
-    while (shown.length() > 1 && dc.GetTextExtent(shown + "...").x > kLabelWidth - 8) shown.RemoveLast();
-    if (shown != label) shown += "...";
     const int text_y = y + (kRow - dc.GetCharHeight()) / 2;
-    dc.DrawText(shown, kMargin, text_y);
+    dc.DrawText(Label(dc, button), kMargin, text_y);
     const int length = static_cast<int>(CountValue(button.count) / most * longest);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(kBarColour));

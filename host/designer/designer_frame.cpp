@@ -116,17 +116,26 @@ void DesignerFrame::Remember(const std::string& path) {
 
 void DesignerFrame::BuildMenu() {
   auto* file = new wxMenu;
-  file->Append(wxID_NEW, "&New\tCtrl+N", "Start an empty project");
-  file->Append(wxID_OPEN, "&Open...\tCtrl+O", "Open a project file");
+  AppendCommand(*file, wxID_NEW, "&New\tCtrl+N", "Start an empty project",
+                &DesignerFrame::OnNew, "Cannot start a new project");
+  AppendCommand(*file, wxID_OPEN, "&Open...\tCtrl+O", "Open a project file",
+                &DesignerFrame::OnOpen, "Cannot open the project");
   auto* recent = new wxMenu;
   file->AppendSubMenu(recent, "Open &Recent", "Open one of the projects opened last");
-  file->Append(wxID_SAVE, "&Save\tCtrl+S", "Save the project");
-  file->Append(wxID_SAVEAS, "Save &As...\tCtrl+Shift+S", "Save the project under another name");
+  AppendCommand(*file, wxID_SAVE, "&Save\tCtrl+S", "Save the project",
+                &DesignerFrame::OnSave, "Cannot save the project");
+  AppendCommand(*file, wxID_SAVEAS, "Save &As...\tCtrl+Shift+S", "Save the project under another name",
+                &DesignerFrame::OnSaveAs, "Cannot save the project");
   file->AppendSeparator();
-  file->Append(kPublish, "&Publish to a folder...", "Write the page and the files the buttons need into a folder");
-  file->Append(kPublishWithStore, "Publish with a &shared store...",
-               "Publish for a site on several web servers that keeps its counts on Redis");
-  file->Append(kViewInBrowser, "&View in browser\tF5", "Serve the page on this computer and open it in the browser");
+  AppendCommand(*file, kPublish, "&Publish to a folder...",
+                "Write the page and the files the buttons need into a folder",
+                &DesignerFrame::OnPublish, "Cannot publish");
+  AppendCommand(*file, kPublishWithStore, "Publish with a &shared store...",
+                "Publish for a site on several web servers that keeps its counts on Redis",
+                &DesignerFrame::OnPublishWithStore, "Cannot publish");
+  AppendCommand(*file, kViewInBrowser, "&View in browser\tF5",
+                "Serve the page on this computer and open it in the browser",
+                &DesignerFrame::OnViewInBrowser, "Cannot show the page in a browser");
   file->AppendSeparator();
   file->Append(wxID_EXIT, "&Quit\tCtrl+Q", "Close the designer");
   history_.UseMenu(recent);
@@ -145,40 +154,32 @@ void DesignerFrame::BuildMenu() {
   wxAcceleratorEntry redo(wxACCEL_CTRL, 'Y', wxID_REDO);
   SetAcceleratorTable(wxAcceleratorTable(1, &redo));
   BindCommand(wxEVT_MENU, wxID_FILE1, wxID_FILE9, [this](wxCommandEvent& e) { OnOpenRecent(e); }, "Cannot open the project");
-  BindCommand(wxEVT_MENU, wxID_NEW, &DesignerFrame::OnNew, "Cannot start a new project");
-  BindCommand(wxEVT_MENU, wxID_OPEN, &DesignerFrame::OnOpen, "Cannot open the project");
-  BindCommand(wxEVT_MENU, wxID_SAVE, &DesignerFrame::OnSave, "Cannot save the project");
-  BindCommand(wxEVT_MENU, wxID_SAVEAS, &DesignerFrame::OnSaveAs, "Cannot save the project");
-  BindCommand(wxEVT_MENU, kPublish, &DesignerFrame::OnPublish, "Cannot publish");
-  BindCommand(wxEVT_MENU, kPublishWithStore, &DesignerFrame::OnPublishWithStore, "Cannot publish");
-  BindCommand(wxEVT_MENU, kViewInBrowser, &DesignerFrame::OnViewInBrowser, "Cannot show the page in a browser");
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
 }
 
 void DesignerFrame::BuildEditMenu(wxMenuBar& bar) {
   auto* edit = new wxMenu;
-  edit->Append(wxID_UNDO, "&Undo\tCtrl+Z", "Take the last change back");
-  edit->Append(wxID_REDO, "&Redo\tCtrl+Shift+Z", "Make the change taken back again");
+  AppendCommand(*edit, wxID_UNDO, "&Undo\tCtrl+Z", "Take the last change back", &DesignerFrame::OnUndo, "Cannot undo");
+  AppendCommand(*edit, wxID_REDO, "&Redo\tCtrl+Shift+Z", "Make the change taken back again",
+                &DesignerFrame::OnRedo, "Cannot redo");
   edit->AppendSeparator();
-  edit->Append(wxID_CUT, "Cu&t\tCtrl+X", "Move the selected buttons to the clipboard");
-  edit->Append(wxID_COPY, "&Copy\tCtrl+C", "Copy the selected buttons to the clipboard");
-  edit->Append(wxID_PASTE, "&Paste\tCtrl+V", "Place the buttons on the clipboard on the page");
-  edit->Append(wxID_DUPLICATE, "D&uplicate\tCtrl+D", "Place copies of the selected buttons beside them");
-  edit->Append(wxID_DELETE, "&Delete", "Remove the selected buttons (Delete)");
+  AppendCommand(*edit, wxID_CUT, "Cu&t\tCtrl+X", "Move the selected buttons to the clipboard",
+                &DesignerFrame::OnCut, "Cannot cut");
+  AppendCommand(*edit, wxID_COPY, "&Copy\tCtrl+C", "Copy the selected buttons to the clipboard",
+                &DesignerFrame::OnCopy, "Cannot copy");
+  AppendCommand(*edit, wxID_PASTE, "&Paste\tCtrl+V", "Place the buttons on the clipboard on the page",
+                &DesignerFrame::OnPaste, "Cannot paste");
+  AppendCommand(*edit, wxID_DUPLICATE, "D&uplicate\tCtrl+D", "Place copies of the selected buttons beside them",
+                &DesignerFrame::OnDuplicate, "Cannot duplicate");
+  AppendCommand(*edit, wxID_DELETE, "&Delete", "Remove the selected buttons (Delete)",
+                &DesignerFrame::OnDelete, "Cannot delete");
   edit->AppendSeparator();
   edit->Append(wxID_SELECTALL, "Select &All\tCtrl+A", "Select every button; Tab goes from button to button");
-  edit->Append(kPlaceButton, "Place a &button\tCtrl+Shift+B", "Place a new button on a free spot of the page");
+  AppendCommand(*edit, kPlaceButton, "Place a &button\tCtrl+Shift+B", "Place a new button on a free spot of the page",
+                &DesignerFrame::OnAddButton, "Cannot add a button");
   edit->Append(wxID_PROPERTIES, "P&roperties...\tAlt+Enter", "Open the selected button's settings (Enter)");
   bar.Append(edit, "&Edit");
-  BindCommand(wxEVT_MENU, wxID_UNDO, &DesignerFrame::OnUndo, "Cannot undo");
-  BindCommand(wxEVT_MENU, wxID_REDO, &DesignerFrame::OnRedo, "Cannot redo");
-  BindCommand(wxEVT_MENU, wxID_CUT, &DesignerFrame::OnCut, "Cannot cut");
-  BindCommand(wxEVT_MENU, wxID_COPY, &DesignerFrame::OnCopy, "Cannot copy");
-  BindCommand(wxEVT_MENU, wxID_PASTE, &DesignerFrame::OnPaste, "Cannot paste");
-  BindCommand(wxEVT_MENU, wxID_DUPLICATE, &DesignerFrame::OnDuplicate, "Cannot duplicate");
-  BindCommand(wxEVT_MENU, wxID_DELETE, &DesignerFrame::OnDelete, "Cannot delete");
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->SelectAll(); }, wxID_SELECTALL);
-  BindCommand(wxEVT_MENU, kPlaceButton, &DesignerFrame::OnAddButton, "Cannot add a button");
   BindCommand(wxEVT_MENU, wxID_PROPERTIES, wxID_PROPERTIES, [this](wxCommandEvent&) { canvas_->EditSelection(); },
               "Cannot open the settings");
   for (int id : {wxID_UNDO, wxID_REDO, wxID_CUT, wxID_COPY, wxID_DUPLICATE, wxID_DELETE, wxID_PROPERTIES}) {
@@ -194,21 +195,21 @@ void DesignerFrame::BuildViewMenu(wxMenuBar& bar) {
   view->AppendSeparator();
   view->AppendCheckItem(kGrid, "&Grid\tCtrl+G", "Show a grid of 8 pixels that buttons snap to; Alt while dragging does not snap");
   view->AppendSeparator();
-  view->Append(kCounts, "&Counts...", "Show the likes of each button on the published site");
+  AppendCommand(*view, kCounts, "&Counts...", "Show the likes of each button on the published site",
+                &DesignerFrame::OnCounts, "Cannot show the counts");
   bar.Append(view, "&View");
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->ZoomIn(); }, wxID_ZOOM_IN);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->ZoomOut(); }, wxID_ZOOM_OUT);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->SetZoom(1.0); }, wxID_ZOOM_100);
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) { canvas_->SetGrid(event.IsChecked()); }, kGrid);
-  BindCommand(wxEVT_MENU, kCounts, &DesignerFrame::OnCounts, "Cannot show the counts");
 }
 
 void DesignerFrame::BuildHelpMenu(wxMenuBar& bar) {
   auto* help = new wxMenu;
-  help->Append(wxID_HELP, "&User Guide\tF1", "Open the user guide");
+  AppendCommand(*help, wxID_HELP, "&User Guide\tF1", "Open the user guide",
+                &DesignerFrame::OnUserGuide, "Cannot open the user guide");
   help->Append(wxID_ABOUT, "&About", "The designer's version");
   bar.Append(help, "&Help");
-  BindCommand(wxEVT_MENU, wxID_HELP, &DesignerFrame::OnUserGuide, "Cannot open the user guide");
   Bind(wxEVT_MENU, &DesignerFrame::OnAbout, this, wxID_ABOUT);
 }
 
@@ -224,6 +225,12 @@ void DesignerFrame::BuildToolbar() {
 void DesignerFrame::BindCommand(const wxEventTypeTag<wxCommandEvent>& type, int id,
                                 void (DesignerFrame::*handler)(wxCommandEvent&), const std::string& failed) {
   BindCommand(type, id, id, [this, handler](wxCommandEvent& event) { (this->*handler)(event); }, failed);
+}
+
+void DesignerFrame::AppendCommand(wxMenu& menu, int id, const wxString& label, const wxString& help,
+                                  void (DesignerFrame::*handler)(wxCommandEvent&), const std::string& failed) {
+  menu.Append(id, label, help);
+  BindCommand(wxEVT_MENU, id, handler, failed);
 }
 
 // A failure that escaped a handler would end the event loop and the designer with it, unsaved work and all.

@@ -53,6 +53,9 @@ class DesignerFrame : public wxFrame {
                    const std::string& failed);
   void BindCommand(const wxEventTypeTag<wxCommandEvent>& type, int first, int last,
                    std::function<void(wxCommandEvent&)> handler, const std::string& failed);
+  // A menu item and its command in one.
+  void AppendCommand(wxMenu& menu, int id, const wxString& label, const wxString& help,
+                     void (DesignerFrame::*handler)(wxCommandEvent&), const std::string& failed);
 
   void OnNew(wxCommandEvent& event);
   void OnOpen(wxCommandEvent& event);

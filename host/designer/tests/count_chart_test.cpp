@@ -56,5 +56,27 @@ TEST_F(CountChart, TheCommandLineWritesItAsAPicture) {
   EXPECT_EQ(Run("counts " + project_ + " '" + (dir_ / "site").string() + "' --chart").status, 2);
 }
 
+// A label too long for its column is cut before the bars begin, and its start still shows.
+TEST_F(CountChart, ALongLabelStopsShortOfTheBars) {
+  Run("add " + project_ + " LikesText=" + std::string(300, 'W'));
+  const std::string png = (dir_ / "chart.png").string();
+  Result made = Run("counts " + project_ + " '" + (dir_ / "site").string() + "' --chart " + png, "env -u DISPLAY");
+  ASSERT_EQ(made.status, 0) << made.err;
+  wxImage image;
+  ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
+  const int bars_left = 16 + 240, row_top = 16 + 4 * 28;
+  auto inked = [&](int from_x, int to_x) {
+    for (int y = row_top; y < row_top + 28; ++y) {
+      for (int x = from_x; x < to_x; ++x) {
+        const unsigned char* p = image.GetData() + 3 * (y * image.GetWidth() + x);
+        if (p[0] < 0xF0 || p[1] < 0xF0 || p[2] < 0xF0) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(inked(16, 16 + 100));
+  EXPECT_FALSE(inked(bars_left - 4, bars_left));
+}
+
 }  // namespace
 }  // namespace host
