@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,9 +50,8 @@ platform::Text OwnLibraryPath() {
 }
 
 void OpenDocument(const platform::Text& path) {
+  if (!platform::IsRegularFile(path)) return;
   const std::string native = platform::NativePath(path);
-  struct stat info {};
-  if (stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   pid_t child = fork();
   if (child == 0) {
     if (fork() == 0) ExecOpener(native.c_str());

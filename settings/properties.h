@@ -21,7 +21,8 @@ class CSettingsSheet : public wxPropertySheetDialog {
   void OnHelp(wxCommandEvent& event);
 
   CSettingsPage* page_;
-  wxWindow* host_;  // the window the host opened the sheet over
+  // The window the host opened the sheet over, kept: a hidden one (as a command line host's) is not GetParent().
+  wxWindow* host_;
 };
 
 // Shows the sheet modally on a copy of `values`. OK: the edited values are

@@ -249,6 +249,24 @@ TEST_F(SettingsSheetTest, TheArrowsStayWithinTheirRange) {
   EXPECT_EQ(button_.IconSize, 998);
 }
 
+// The host's window is asked first to open the guide, even one that is not shown, as a command
+// line host's is not; one that opens it keeps the page from opening it too.
+TEST_F(SettingsSheetTest, HelpAsksTheHostsWindowToOpenTheGuide) {
+  host_window_->Hide();
+  std::vector<wxString> asked;
+  host_window_->Bind(wxEVT_HELP, [&](wxHelpEvent& request) {
+    EXPECT_EQ(request.GetOrigin(), wxHelpEvent::Origin_HelpButton);
+    asked.push_back(request.GetString());
+  });
+  Edit([](const Sheet& sheet) {
+    Press(sheet.Dialog(), wxID_HELP);
+    EXPECT_TRUE(sheet.IsOpen());
+    sheet.Cancel();
+  });
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].StartsWith("/")) << asked[0];
+}
+
 TEST_F(SettingsSheetTest, APaddingThatIsNoNumberKeepsTheSheetOpen) {
   std::vector<std::string> messages = Edit([](const Sheet& sheet) {
     TypeInto(sheet.Field(IDC_PADDING), "abc");
