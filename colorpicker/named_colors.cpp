@@ -11,6 +11,7 @@ namespace {
 using platform::RGB;
 
 // Row by row, as the tooltips name the cells.
+// clang-format off
 constexpr std::array<const char*, kNamedColorCount> kGridNames = {{
     // row 0
     "Black", "Midnight Blue", "Indigo", "Purple", "Maroon", "Brown", "Rosy Brown", "Dark Khaki", "Sea Green",
@@ -43,9 +44,11 @@ constexpr std::array<const char*, kNamedColorCount> kGridNames = {{
     "White", "Sky Blue", "Mint Cream", "Pink", "Sandy Brown", "Light Salmon", "Beige", "Ghost White", "Green Yellow",
     "Medium Spring Green", "Azure", "Cyan", "Ivory", "Sea Shell",
 }};
+// clang-format on
 
 // One step off Magenta and Cyan, so that a colour value names at most one cell.
-constexpr std::array<NamedColor, 2> kOwnValues = {{{RGB(0xFE, 0x00, 0xFE), "Fuchsia"}, {RGB(0x00, 0xFE, 0xFE), "Aqua"}}};
+constexpr std::array<NamedColor, 2> kOwnValues = {
+    {{RGB(0xFE, 0x00, 0xFE), "Fuchsia"}, {RGB(0x00, 0xFE, 0xFE), "Aqua"}}};
 
 // The CSS colour a grid name writes in words: "Burly Wood" is burlywood.
 constexpr platform::COLORREF CssColorOf(std::string_view name) {
@@ -69,7 +72,8 @@ constexpr platform::COLORREF ColorOf(std::string_view name) {
 
 constexpr std::array<NamedColor, kNamedColorCount> Palette() {
   std::array<NamedColor, kNamedColorCount> palette{};
-  for (std::size_t cell = 0; cell < kNamedColorCount; ++cell) palette[cell] = {ColorOf(kGridNames[cell]), kGridNames[cell]};
+  for (std::size_t cell = 0; cell < kNamedColorCount; ++cell)
+    palette[cell] = {ColorOf(kGridNames[cell]), kGridNames[cell]};
   return palette;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <wx/window.h>
+
+// Not self-contained: needs the type traits wx/window.h brings first.
 #include <wx/weakref.h>
 
 #include <string>

@@ -1,6 +1,8 @@
 #include "iconfont/font_family_reader.h"
 
 #include <fontconfig/fontconfig.h>
+
+// Not self-contained: needs fontconfig.h's declarations first.
 #include <fontconfig/fcfreetype.h>
 
 #include "platform/files.h"

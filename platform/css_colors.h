@@ -17,6 +17,7 @@ struct CssColor {
 };
 
 // The 148 names of CSS Color Module Level 4, in alphabetical order.
+// clang-format off
 inline constexpr std::array<CssColor, 148> kCssColors = {{
     {"aliceblue", 0xF0F8FF}, {"antiquewhite", 0xFAEBD7}, {"aqua", 0x00FFFF}, {"aquamarine", 0x7FFFD4},
     {"azure", 0xF0FFFF}, {"beige", 0xF5F5DC}, {"bisque", 0xFFE4C4}, {"black", 0x000000}, {"blanchedalmond", 0xFFEBCD},
@@ -55,6 +56,7 @@ inline constexpr std::array<CssColor, 148> kCssColors = {{
     {"tomato", 0xFF6347}, {"turquoise", 0x40E0D0}, {"violet", 0xEE82EE}, {"wheat", 0xF5DEB3}, {"white", 0xFFFFFF},
     {"whitesmoke", 0xF5F5F5}, {"yellow", 0xFFFF00}, {"yellowgreen", 0x9ACD32},
 }};
+// clang-format on
 
 // 0xRRGGBB as a colour reference.
 constexpr COLORREF ColorOfRgb(std::uint32_t rgb) {
