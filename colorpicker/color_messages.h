@@ -31,9 +31,7 @@ wxDECLARE_EVENT(EVT_WMU_COLOR_CANCEL, wxCommandEvent);
 wxEventTypeTag<wxCommandEvent> ColorMessageEventType(ColorMessage message);
 int ColorMessageOf(wxEventType type);
 
-inline COLORREF ColorMessageWParam(const wxCommandEvent& event) {
-  return static_cast<COLORREF>(event.GetExtraLong());
-}
+inline COLORREF ColorMessageWParam(const wxCommandEvent& event) { return static_cast<COLORREF>(event.GetExtraLong()); }
 inline int ColorMessageLParam(const wxCommandEvent& event) { return event.GetInt(); }
 
 // Sends message (wParam, lParam) to target and returns once it is handled.

@@ -27,9 +27,9 @@ struct KeyMove {
   ArrowKey key;
 };
 constexpr KeyMove kArrowKeys[] = {
-    {WXK_LEFT, ArrowKey::Left},         {WXK_UP, ArrowKey::Up},
-    {WXK_RIGHT, ArrowKey::Right},       {WXK_DOWN, ArrowKey::Down},
-    {WXK_NUMPAD_LEFT, ArrowKey::Left},  {WXK_NUMPAD_UP, ArrowKey::Up},
+    {WXK_LEFT, ArrowKey::Left},          {WXK_UP, ArrowKey::Up},
+    {WXK_RIGHT, ArrowKey::Right},        {WXK_DOWN, ArrowKey::Down},
+    {WXK_NUMPAD_LEFT, ArrowKey::Left},   {WXK_NUMPAD_UP, ArrowKey::Up},
     {WXK_NUMPAD_RIGHT, ArrowKey::Right}, {WXK_NUMPAD_DOWN, ArrowKey::Down},
 };
 
@@ -57,11 +57,7 @@ CColorPopup* CColorPopup::Open(const wxPoint& top_left, COLORREF initial, wxWind
 }
 
 CColorPopup::CColorPopup(COLORREF initial, wxWindow* owner, const wxString& custom_text)
-    : metrics_(ScreenPopupMetrics()),
-      custom_text_(custom_text),
-      initial_(initial),
-      result_(initial),
-      owner_(owner) {
+    : metrics_(ScreenPopupMetrics()), custom_text_(custom_text), initial_(initial), result_(initial), owner_(owner) {
   Bind(wxEVT_PAINT, &CColorPopup::OnPaint, this);
   Bind(wxEVT_MOTION, &CColorPopup::OnMotion, this);
   Bind(wxEVT_LEFT_UP, &CColorPopup::OnLeftUp, this);

@@ -17,8 +17,7 @@ class CColorPopup : public wxPopupWindow {
   // Opens the popup with its top-left corner at top_left (screen); owner,
   // whose window is the popup's parent, receives the messages. Null when the
   // window cannot be created: then nothing is shown and nothing reported.
-  static CColorPopup* Open(const wxPoint& top_left, COLORREF initial, wxWindow* owner,
-                           const wxString& custom_text);
+  static CColorPopup* Open(const wxPoint& top_left, COLORREF initial, wxWindow* owner, const wxString& custom_text);
   ~CColorPopup() override;
 
   int HotIndex() const { return hot_; }

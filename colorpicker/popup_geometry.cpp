@@ -31,7 +31,8 @@ PopupLayout LayOutPopup(const wxPoint& top_left, const PopupMetrics& metrics, co
     const int text_width = text_extent.x + 2 * m;
     const int text_box_height = text_extent.y + 4 * m + metrics.two;
     if (text_width > window.width) window.width = text_width;
-    layout.custom_box = wxRect(wxPoint(m, window.height), wxPoint(window.width - m - 1, window.height + m + text_box_height - 1));
+    layout.custom_box =
+        wxRect(wxPoint(m, window.height), wxPoint(window.width - m - 1, window.height + m + text_box_height - 1));
     window.height += 2 * m + m + text_box_height;
   }
   if (window.GetRight() + 1 > screen_size.x) window.x -= window.GetRight() + 1 - screen_size.x;
@@ -72,10 +73,18 @@ int NextPosition(int from, ArrowKey key) {
   if (from == kCustomBox) return backwards ? last : 0;
   int to = from;
   switch (key) {
-    case ArrowKey::Left: to = from - 1; break;
-    case ArrowKey::Right: to = from + 1; break;
-    case ArrowKey::Up: to = from - kColumns; break;
-    case ArrowKey::Down: to = from + kColumns; break;
+    case ArrowKey::Left:
+      to = from - 1;
+      break;
+    case ArrowKey::Right:
+      to = from + 1;
+      break;
+    case ArrowKey::Up:
+      to = from - kColumns;
+      break;
+    case ArrowKey::Down:
+      to = from + kColumns;
+      break;
   }
   // Stepping off either end of the grid lands on the custom box.
   return to < 0 || to > last ? kCustomBox : to;

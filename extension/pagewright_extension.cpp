@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "iconfont/icon_fonts.h"
 #include "output/head_script.h"
 #include "output/markup.h"
 #include "output/publish_sub_folder.h"
 #include "output/runtime_files.h"
 #include "output/style_sheet.h"
-#include "iconfont/icon_fonts.h"
 #include "preview/preview.h"
 #include "resources/resources.h"
 
@@ -127,8 +127,8 @@ Text CPagewrightExtension::GetStartofPageHTML() { return {}; }
 Text CPagewrightExtension::GetURL(int) { return {}; }
 
 Text CPagewrightExtension::GetCSS() {
-  return output::StyleSheet({Alignment, TextColor, FontName, Bold, FontSize, Italic, Padding, IconColor, IconSize,
-                             IconHoverColor});
+  return output::StyleSheet(
+      {Alignment, TextColor, FontName, Bold, FontSize, Italic, Padding, IconColor, IconSize, IconHoverColor});
 }
 
 void CPagewrightExtension::IncludeFonts(CStringArray& fonts) {

@@ -23,47 +23,47 @@ class ADORIO_EXPORT CPagewrightExtension {
   CPagewrightExtension(const CPagewrightExtension&) = delete;
   CPagewrightExtension& operator=(const CPagewrightExtension&) = delete;
 
-  virtual ~CPagewrightExtension();                                               // slot 0
-  virtual int GetVersion();                                                      // 1
-  virtual void Draw(platform::HDC dc, const platform::RECT* rect);               // 2
-  virtual void Properties(platform::HWND parent);                                // 3
-  virtual Text GetHtml(const char16_t* ignored);                                 // 4
-  virtual Text GetHeaderHtml();                                                  // 5
-  virtual int CopyFiles(const char16_t* folder, const char16_t* ignored);        // 6
-  virtual void Move(const platform::RECT* rect);                                 // 7
-  virtual void Serialize(platform::CArchive& archive);                           // 8
-  virtual int GetAssetCount();                                                   // 9
-  virtual void GetMinimumSize(int& width, int& height);                          // 10
-  virtual Text GetBeginOfBodyHTML();                                             // 11
-  virtual Text GetBkColor();                                                     // 12
-  virtual Text GetBkImage();                                                     // 13
-  virtual void IncludeResource(CStringArray& resources);                         // 14
-  virtual void SetSiteStructure(const char16_t* structure);                      // 15
-  virtual void SetID(int id);                                                    // 16
-  virtual int GetURLCount();                                                     // 17
-  virtual int IncludePngFix();                                                   // 18
-  virtual Text GetBreakPointCSS(int index, int width, int height, int flags);    // 19
-  virtual void SetStyleSheet(const char16_t* style_sheet);                       // 20
-  virtual Text GetEndOfBodyHTML();                                               // 21
-  virtual int UseDIV();                                                          // 22
-  virtual Text GetAssetFileName(int index);                                      // 23
-  virtual void SetAssetFileName(int index, const char16_t* name);                // 24
-  virtual Text GetDocumentReadyScript();                                         // 25
-  virtual void SetURL(int index, const char16_t* url);                           // 26
-  virtual Text GetTheme();                                                       // 27
-  virtual void SetPublishFolders(CStringArray& folders);                         // 28
-  virtual void SetUniqueName(const char16_t* name);                              // 29
-  virtual void SetRootFolder(const char16_t* folder);                            // 30
-  virtual void SetSharedFolder(const char16_t* folder);                          // 31
-  virtual Text GetStartofPageHTML();                                             // 32
-  virtual Text GetURL(int index);                                                // 33
-  virtual Text GetCSS();                                                         // 34
-  virtual void IncludeFonts(CStringArray& fonts);                                // 35
-  virtual int GetDisplayMode();                                                  // 36
-  virtual void LoadBreakpointData(int index, int unused);                        // 37
-  virtual Text GetUniqueName();                                                  // 38
+  virtual ~CPagewrightExtension();                                                           // slot 0
+  virtual int GetVersion();                                                                  // 1
+  virtual void Draw(platform::HDC dc, const platform::RECT* rect);                           // 2
+  virtual void Properties(platform::HWND parent);                                            // 3
+  virtual Text GetHtml(const char16_t* ignored);                                             // 4
+  virtual Text GetHeaderHtml();                                                              // 5
+  virtual int CopyFiles(const char16_t* folder, const char16_t* ignored);                    // 6
+  virtual void Move(const platform::RECT* rect);                                             // 7
+  virtual void Serialize(platform::CArchive& archive);                                       // 8
+  virtual int GetAssetCount();                                                               // 9
+  virtual void GetMinimumSize(int& width, int& height);                                      // 10
+  virtual Text GetBeginOfBodyHTML();                                                         // 11
+  virtual Text GetBkColor();                                                                 // 12
+  virtual Text GetBkImage();                                                                 // 13
+  virtual void IncludeResource(CStringArray& resources);                                     // 14
+  virtual void SetSiteStructure(const char16_t* structure);                                  // 15
+  virtual void SetID(int id);                                                                // 16
+  virtual int GetURLCount();                                                                 // 17
+  virtual int IncludePngFix();                                                               // 18
+  virtual Text GetBreakPointCSS(int index, int width, int height, int flags);                // 19
+  virtual void SetStyleSheet(const char16_t* style_sheet);                                   // 20
+  virtual Text GetEndOfBodyHTML();                                                           // 21
+  virtual int UseDIV();                                                                      // 22
+  virtual Text GetAssetFileName(int index);                                                  // 23
+  virtual void SetAssetFileName(int index, const char16_t* name);                            // 24
+  virtual Text GetDocumentReadyScript();                                                     // 25
+  virtual void SetURL(int index, const char16_t* url);                                       // 26
+  virtual Text GetTheme();                                                                   // 27
+  virtual void SetPublishFolders(CStringArray& folders);                                     // 28
+  virtual void SetUniqueName(const char16_t* name);                                          // 29
+  virtual void SetRootFolder(const char16_t* folder);                                        // 30
+  virtual void SetSharedFolder(const char16_t* folder);                                      // 31
+  virtual Text GetStartofPageHTML();                                                         // 32
+  virtual Text GetURL(int index);                                                            // 33
+  virtual Text GetCSS();                                                                     // 34
+  virtual void IncludeFonts(CStringArray& fonts);                                            // 35
+  virtual int GetDisplayMode();                                                              // 36
+  virtual void LoadBreakpointData(int index, int unused);                                    // 37
+  virtual Text GetUniqueName();                                                              // 38
   virtual void SetFontLibraryFolder(const char16_t* library, const char16_t* font_awesome);  // 39
-  virtual Text GetFontLibrary();                                                 // 40
+  virtual Text GetFontLibrary();                                                             // 40
 
   void SetDefaults();
   Text GetSharedFolder() const;

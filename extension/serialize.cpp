@@ -13,16 +13,15 @@ struct Overloaded : Visitors... {
 };
 
 void StoreField(platform::CArchive& archive, CPagewrightExtension& object, const SavedField& field) {
-  std::visit(Overloaded{[&](RecordVersion) { archive << kRecordVersion; },
-                        [&](auto member) { archive << object.*member; }},
-             field.member);
+  std::visit(
+      Overloaded{[&](RecordVersion) { archive << kRecordVersion; }, [&](auto member) { archive << object.*member; }},
+      field.member);
 }
 
 void LoadField(platform::CArchive& archive, CPagewrightExtension& object, const SavedField& field) {
   // Any version loads with this layout.
   std::int32_t version = 0;
-  std::visit(Overloaded{[&](RecordVersion) { archive >> version; },
-                        [&](auto member) { archive >> object.*member; }},
+  std::visit(Overloaded{[&](RecordVersion) { archive >> version; }, [&](auto member) { archive >> object.*member; }},
              field.member);
 }
 

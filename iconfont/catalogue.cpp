@@ -36,9 +36,7 @@ constexpr std::array<CatalogueRow, 21> kCatalogue = {{
 
 }  // namespace
 
-bool IsFontAwesome(std::u16string_view library) {
-  return library == u"Font Awesome" || library == u"FontAwesome";
-}
+bool IsFontAwesome(std::u16string_view library) { return library == u"Font Awesome" || library == u"FontAwesome"; }
 
 bool IsMaterialIcons(std::u16string_view library) { return library == u"Material Icons"; }
 

@@ -15,7 +15,7 @@ std::optional<FileVersion> CurrentVersion(const platform::Text& path) {
   std::string native = platform::NativePath(path);
   struct stat info {};
   if (stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return FileVersion{std::move(native), info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim),
+  return FileVersion{std::move(native),        info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim),
                      Nanoseconds(info.st_ctim)};
 }
 

@@ -15,7 +15,7 @@ platform::Text GetIconFontGlyph(const Folders& folders, platform::CMapStringToSt
                                 const platform::Text& library, const platform::Text& name);
 
 // Built-in tables; names match in their exact case.
-platform::Text GetFontAwesomeGlyph(const platform::Text& name);         // empty text when unknown
+platform::Text GetFontAwesomeGlyph(const platform::Text& name);       // empty text when unknown
 std::uint16_t GetMaterialIconsCodePoint(const platform::Text& name);  // "home" when unknown
 platform::Text GetMaterialIconsGlyph(const platform::Text& name);
 

@@ -18,7 +18,8 @@ class RecentFilesCache {
 
   // The value kept for exactly this version, or null.
   const Value* Find(const FileVersion& version) {
-    auto kept = std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) { return entry.first == version; });
+    auto kept =
+        std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) { return entry.first == version; });
     if (kept == entries_.end()) return nullptr;
     std::rotate(entries_.begin(), kept, kept + 1);
     return &entries_.front().second;

@@ -5,13 +5,20 @@ namespace {
 
 const char16_t* Escape(char16_t c) {
   switch (c) {
-    case u'\\': return u"\\\\";
-    case u'\'': return u"\\'";
-    case u'\r': return u"\\r";
-    case u'\n': return u"\\n";
-    case u'\u2028': return u"\\u2028";
-    case u'\u2029': return u"\\u2029";
-    default: return nullptr;
+    case u'\\':
+      return u"\\\\";
+    case u'\'':
+      return u"\\'";
+    case u'\r':
+      return u"\\r";
+    case u'\n':
+      return u"\\n";
+    case u'\u2028':
+      return u"\\u2028";
+    case u'\u2029':
+      return u"\\u2029";
+    default:
+      return nullptr;
   }
 }
 

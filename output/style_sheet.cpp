@@ -19,16 +19,34 @@ struct FontSizeRow {
 
 // Pixel sizes at 96 pixels per inch for the point sizes that end each row.
 constexpr std::array<FontSizeRow, 18> kFontSizes = {{
-    {6, "8"},   {7, "9.3"}, {8, "11"},  {9, "12"},  {10, "13"}, {11, "15"},
-    {12, "16"}, {14, "19"}, {16, "21"}, {18, "24"}, {20, "27"}, {22, "29"},
-    {24, "32"}, {26, "35"}, {28, "37"}, {36, "48"}, {48, "64"}, {72, "96"},
+    {6, "8"},
+    {7, "9.3"},
+    {8, "11"},
+    {9, "12"},
+    {10, "13"},
+    {11, "15"},
+    {12, "16"},
+    {14, "19"},
+    {16, "21"},
+    {18, "24"},
+    {20, "27"},
+    {22, "29"},
+    {24, "32"},
+    {26, "35"},
+    {28, "37"},
+    {36, "48"},
+    {48, "64"},
+    {72, "96"},
 }};
 
 const char* JustifyContent(std::int32_t alignment) {
   switch (alignment) {
-    case 1: return "center";
-    case 2: return "flex-end";
-    default: return "flex-start";
+    case 1:
+      return "center";
+    case 2:
+      return "flex-end";
+    default:
+      return "flex-start";
   }
 }
 

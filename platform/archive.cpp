@@ -73,9 +73,18 @@ std::uint64_t CArchive::ReadUint64() {
 }
 
 CArchive& CArchive::operator<<(std::int32_t value) { return *this << static_cast<std::uint32_t>(value); }
-CArchive& CArchive::operator<<(std::uint32_t value) { WriteInteger(*this, value); return *this; }
-CArchive& CArchive::operator<<(std::uint16_t value) { WriteInteger(*this, value); return *this; }
-CArchive& CArchive::operator<<(std::uint8_t value) { WriteInteger(*this, value); return *this; }
+CArchive& CArchive::operator<<(std::uint32_t value) {
+  WriteInteger(*this, value);
+  return *this;
+}
+CArchive& CArchive::operator<<(std::uint16_t value) {
+  WriteInteger(*this, value);
+  return *this;
+}
+CArchive& CArchive::operator<<(std::uint8_t value) {
+  WriteInteger(*this, value);
+  return *this;
+}
 
 CArchive& CArchive::operator>>(std::int32_t& value) {
   std::uint32_t raw = 0;

@@ -26,7 +26,8 @@ int MulDiv(int number, int numerator, int denominator) {
 }
 
 int Saturated(std::int64_t value) {
-  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool OffsetRect(RECT* rect, int dx, int dy) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/handles.h"
 #include "platform/color_ref.h"
+#include "platform/handles.h"
 
 namespace platform {
 

@@ -61,8 +61,8 @@ std::shared_ptr<const MeasuredFace> OpenFace(const LOGFONTW& description,
   auto face = std::make_shared<MeasuredFace>();
   face->library = library;
   MatchedFile match = MatchFont(description);
-  if (!match.path.empty() && library &&
-      FT_New_Face(library.get(), match.path.c_str(), match.index, &face->face) == 0 && face->face->units_per_EM) {
+  if (!match.path.empty() && library && FT_New_Face(library.get(), match.path.c_str(), match.index, &face->face) == 0 &&
+      face->face->units_per_EM) {
     face->file = match.path;
     face->units_per_em = face->face->units_per_EM;
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face->face, FT_SFNT_OS2));

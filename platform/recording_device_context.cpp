@@ -100,9 +100,8 @@ int RecordingDeviceContext::GetDeviceCaps(int index) {
 
 HFONT RecordingDeviceContext::CreateFontIndirect(const LOGFONTW& d) {
   RecordedFont* font = fonts_.Add(std::make_unique<RecordedFont>(d, "font" + std::to_string(++created_)));
-  Record("CreateFontIndirect " + Quoted(FaceName(d)) + " height=" + std::to_string(d.lfHeight) +
-         " weight=" + std::to_string(d.lfWeight) + " italic=" + std::to_string(d.lfItalic) + OtherFields(d) + " = " +
-         font->name);
+  Record("CreateFontIndirect " + Quoted(FaceName(d)) + " height=" + std::to_string(d.lfHeight) + " weight=" +
+         std::to_string(d.lfWeight) + " italic=" + std::to_string(d.lfItalic) + OtherFields(d) + " = " + font->name);
   return font;
 }
 

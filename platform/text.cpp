@@ -9,10 +9,9 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 // Windows-1252 bytes 0x80 to 0x9F; the rest of the code page is Latin-1.
 constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 void AppendCodePoint(Text& out, char32_t code) {
@@ -27,10 +26,26 @@ void AppendCodePoint(Text& out, char32_t code) {
 
 // Length of the sequence a lead byte starts, and the bits it carries.
 bool DecodeLead(unsigned char lead, int& length, char32_t& code) {
-  if (lead < 0x80) { length = 1; code = lead; return true; }
-  if (lead >= 0xC2 && lead < 0xE0) { length = 2; code = lead & 0x1F; return true; }
-  if (lead >= 0xE0 && lead < 0xF0) { length = 3; code = lead & 0x0F; return true; }
-  if (lead >= 0xF0 && lead < 0xF5) { length = 4; code = lead & 0x07; return true; }
+  if (lead < 0x80) {
+    length = 1;
+    code = lead;
+    return true;
+  }
+  if (lead >= 0xC2 && lead < 0xE0) {
+    length = 2;
+    code = lead & 0x1F;
+    return true;
+  }
+  if (lead >= 0xE0 && lead < 0xF0) {
+    length = 3;
+    code = lead & 0x0F;
+    return true;
+  }
+  if (lead >= 0xF0 && lead < 0xF5) {
+    length = 4;
+    code = lead & 0x07;
+    return true;
+  }
   return false;
 }
 
@@ -84,8 +99,7 @@ Text FromUtf8(std::string_view utf8) {
       continue;
     }
     int taken = 1;
-    while (taken < length && i + taken < utf8.size() &&
-           (static_cast<unsigned char>(utf8[i + taken]) & 0xC0) == 0x80) {
+    while (taken < length && i + taken < utf8.size() && (static_cast<unsigned char>(utf8[i + taken]) & 0xC0) == 0x80) {
       code = (code << 6) | (static_cast<unsigned char>(utf8[i + taken]) & 0x3F);
       ++taken;
     }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
 #include "platform/color_ref.h"
+#include "platform/text.h"
 
 namespace preview {
 

@@ -79,8 +79,8 @@ void DDX_Text(CDataExchange& exchange, int id, std::int32_t& value) {
   }
   std::optional<std::int32_t> number = ParseFieldNumber(FromWx(field.GetValue()));
   if (!number) {
-    wxMessageBox(kNotAWholeNumber, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
-                 wxOK | wxICON_EXCLAMATION, wxGetTopLevelParent(&field));
+    wxMessageBox(kNotAWholeNumber, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxOK | wxICON_EXCLAMATION,
+                 wxGetTopLevelParent(&field));
     exchange.Fail();
   }
   value = *number;

@@ -20,7 +20,7 @@
 namespace settings {
 namespace {
 
-constexpr std::array kFontSizes{6,  7,  8,  9,  10, 11, 12, 13,  14,  15,  16,  18,  20,  22,  24,  26,  28, 32,
+constexpr std::array kFontSizes{6,  7,  8,  9,  10, 11, 12, 13, 14, 15,  16,  18,  20,  22,  24,  26,  28, 32,
                                 36, 40, 48, 56, 64, 72, 80, 88, 96, 104, 112, 120, 128, 136, 144, 152, 160};
 constexpr int kPaddingArrowsMax = 99;
 constexpr int kIconSizeArrowsMax = 999;

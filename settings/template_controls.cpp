@@ -9,10 +9,10 @@
 
 #include <stdexcept>
 
+#include "colorpicker/color_picker.h"
 #include "settings/icon_combobox.h"
 #include "settings/up_down_control.h"
 #include "settings/wx_text.h"
-#include "colorpicker/color_picker.h"
 
 namespace settings {
 namespace {

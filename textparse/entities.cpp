@@ -16,8 +16,7 @@ struct NamedEntity {
 
 // Compared in this order; the first match wins.
 constexpr NamedEntity kNamedEntities[] = {
-    {u"amp;", u'&'}, {u"lt;", u'<'},    {u"gt;", u'>'},
-    {u"quot;", u'"'}, {u"apos;", u'\''}, {u"nbsp;", u' '},
+    {u"amp;", u'&'}, {u"lt;", u'<'}, {u"gt;", u'>'}, {u"quot;", u'"'}, {u"apos;", u'\''}, {u"nbsp;", u' '},
 };
 
 constexpr char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; }

@@ -9,9 +9,7 @@ namespace {
 
 constexpr bool IsBlank(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
 
-constexpr bool EndsPrimitive(char16_t c) {
-  return IsBlank(c) || c == u',' || c == u']' || c == u'}';
-}
+constexpr bool EndsPrimitive(char16_t c) { return IsBlank(c) || c == u',' || c == u']' || c == u'}'; }
 
 constexpr bool IsPrintableAscii(char16_t c) { return c >= 0x20 && c <= 0x7E; }
 
@@ -48,16 +46,33 @@ class Tokenizer {
       return true;
     }
     switch (c) {
-      case u'{': Open(CJsonToken::kObject); return true;
-      case u'[': Open(CJsonToken::kArray); return true;
-      case u'}': return Close(CJsonToken::kObject);
-      case u']': return Close(CJsonToken::kArray);
-      case u'"': return ScanString();
-      case u'\t': case u'\n': case u'\r': case u' ': return true;
-      case u':': return EnterKey();
-      case u',': LeaveKey(); return true;
-      case u'/': in_comment_ = true; return true;
-      default: return ScanPrimitive();
+      case u'{':
+        Open(CJsonToken::kObject);
+        return true;
+      case u'[':
+        Open(CJsonToken::kArray);
+        return true;
+      case u'}':
+        return Close(CJsonToken::kObject);
+      case u']':
+        return Close(CJsonToken::kArray);
+      case u'"':
+        return ScanString();
+      case u'\t':
+      case u'\n':
+      case u'\r':
+      case u' ':
+        return true;
+      case u':':
+        return EnterKey();
+      case u',':
+        LeaveKey();
+        return true;
+      case u'/':
+        in_comment_ = true;
+        return true;
+      default:
+        return ScanPrimitive();
     }
   }
 

@@ -22,7 +22,7 @@ struct Frame {
   std::shared_ptr<const platform::Text> item_name = {};
   std::size_t consumed = 0;  // tokens of the members or items so far
   std::int32_t visited = 0;  // members or items whose value was handed out
-  bool value_next = false;  // objects: the current member's key is done
+  bool value_next = false;   // objects: the current member's key is done
   CXmlElement* value_target = nullptr;
 };
 
@@ -68,8 +68,10 @@ class TreeBuilder {
         frames_.push_back({.token = index, .target = target, .is_object = true});
         return std::nullopt;
       case CJsonToken::kArray:
-        frames_.push_back(
-            {.token = index, .target = target, .is_object = false, .item_name = std::make_shared<const platform::Text>(ItemName(token))});
+        frames_.push_back({.token = index,
+                           .target = target,
+                           .is_object = false,
+                           .item_name = std::make_shared<const platform::Text>(ItemName(token))});
         return std::nullopt;
       case CJsonToken::kString:
         if (!target) return 1;
@@ -93,9 +95,7 @@ class TreeBuilder {
     return key.kind == CJsonToken::kString ? TrimWhiteSpace(RawText(key)) : u"unknown";
   }
 
-  bool IsComplete(const Frame& frame) const {
-    return frame.visited == tokens_[frame.token].size && !frame.value_next;
-  }
+  bool IsComplete(const Frame& frame) const { return frame.visited == tokens_[frame.token].size && !frame.value_next; }
 
   static CXmlElement* NewChild(CXmlElement* parent) { return parent ? &parent->AppendChild() : nullptr; }
 

@@ -42,9 +42,7 @@ void ConvertAll(benchmark::State& state, const platform::Text& library, std::siz
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
-void BM_PageOfButtons(benchmark::State& state, const char16_t* library) {
-  ConvertAll(state, library, kButtonsOnAPage);
-}
+void BM_PageOfButtons(benchmark::State& state, const char16_t* library) { ConvertAll(state, library, kButtonsOnAPage); }
 
 void BM_WholeLibrary(benchmark::State& state, const char16_t* library) {
   ConvertAll(state, library, std::string::npos);

@@ -14,8 +14,8 @@
 
 #include "iconfont/family_name.h"
 #include "iconfont/glyph_entry.h"
-#include "iconfont/json_glyph_map.h"
 #include "iconfont/glyph_lookup.h"
+#include "iconfont/json_glyph_map.h"
 #include "iconfont/tests/test_folder.h"
 #include "settings/icon_combobox.h"
 #include "settings/icon_item_layout.h"

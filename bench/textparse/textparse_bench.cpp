@@ -33,8 +33,8 @@ std::string GenerateMap(std::size_t size) {
   std::string map = "{\"icons\":{";
   for (unsigned code = 0x10000; map.size() < size; ++code) {
     char entry[64];
-    std::snprintf(entry, sizeof entry, "%s\"%x\":{\"name\":\"Generated Glyph %u\"}",
-                  code == 0x10000 ? "" : ",", code, code % 5000);
+    std::snprintf(entry, sizeof entry, "%s\"%x\":{\"name\":\"Generated Glyph %u\"}", code == 0x10000 ? "" : ",", code,
+                  code % 5000);
     map += entry;
   }
   return map + "}}";

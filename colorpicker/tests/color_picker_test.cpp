@@ -80,8 +80,8 @@ TEST_F(PickerTest, SizingFollowsTheEdgeAndThumbMetrics) {
     wxRect arrow;
   };
   const Case cases[] = {
-      {4, 4, 17, 17, {48, 28}, wxRect(24, 4, 20, 20)},   // five edges outgrow the thumb
-      {2, 3, 17, 25, {54, 31}, wxRect(27, 3, 25, 25)},   // the taller thumb rules
+      {4, 4, 17, 17, {48, 28}, wxRect(24, 4, 20, 20)},  // five edges outgrow the thumb
+      {2, 3, 17, 25, {54, 31}, wxRect(27, 3, 25, 25)},  // the taller thumb rules
   };
   for (const Case& c : cases) {
     platform::ScreenMetrics metrics = kClassicMetrics;
@@ -203,9 +203,8 @@ TEST_F(PickerTest, EscapeAndSwitchingAwayCancelWithTheColourAsItWas) {
       wxActivateEvent leaving(wxEVT_ACTIVATE_APP, false);
       wxTheApp->ProcessEvent(leaving);
     }
-    EXPECT_EQ(window->messages,
-              (std::vector<Message>{Sent(WMU_COLOR_DROPDOWN, kRed), Sent(WMU_COLOR_TRACK, kRed),
-                                    Sent(WMU_COLOR_CLOSEUP, kRed), Sent(WMU_COLOR_CANCEL, kRed)}))
+    EXPECT_EQ(window->messages, (std::vector<Message>{Sent(WMU_COLOR_DROPDOWN, kRed), Sent(WMU_COLOR_TRACK, kRed),
+                                                      Sent(WMU_COLOR_CLOSEUP, kRed), Sent(WMU_COLOR_CANCEL, kRed)}))
         << (escape ? "Escape" : "switch");
     EXPECT_EQ(picker->GetColor(), kRed);
     EXPECT_FALSE(picker->IsOpen());

@@ -99,9 +99,8 @@ TEST_F(PopupTest, EnterBeforeAnyBrowsingChoosesTheInitialColour) {
 TEST_F(PopupTest, EscapeCancelsWithTheInitialColour) {
   Open(kRed);
   PressKeys({WXK_DOWN, WXK_DOWN, WXK_ESCAPE});
-  EXPECT_EQ(window->messages, Expect({{WMU_COLOR_TRACK, kRed, 0},
-                                      {WMU_COLOR_TRACK, kBlack, 0},
-                                      {WMU_COLOR_CANCEL, kRed, 0}}));
+  EXPECT_EQ(window->messages,
+            Expect({{WMU_COLOR_TRACK, kRed, 0}, {WMU_COLOR_TRACK, kBlack, 0}, {WMU_COLOR_CANCEL, kRed, 0}}));
   ExpectFreed();
 }
 
@@ -139,13 +138,13 @@ TEST_F(PopupTest, ArrowKeysWrapAtTheGridsEnds) {
     int hot;
   };
   const Case cases[] = {
-      {{WXK_LEFT}, kCustomBox},                          // from nothing
-      {{WXK_UP, WXK_UP}, 139},                           // Up from the custom box
-      {{WXK_UP, WXK_LEFT}, 139},                         // Left from the custom box
-      {{WXK_DOWN, WXK_DOWN, WXK_LEFT}, kCustomBox},      // Left on cell 0
+      {{WXK_LEFT}, kCustomBox},                               // from nothing
+      {{WXK_UP, WXK_UP}, 139},                                // Up from the custom box
+      {{WXK_UP, WXK_LEFT}, 139},                              // Left from the custom box
+      {{WXK_DOWN, WXK_DOWN, WXK_LEFT}, kCustomBox},           // Left on cell 0
       {{WXK_DOWN, WXK_DOWN, WXK_RIGHT, WXK_UP}, kCustomBox},  // Up on row 0
-      {{WXK_UP, WXK_RIGHT}, 0},                          // Right from the custom box
-      {{WXK_DOWN, WXK_LEFT, WXK_LEFT}, 138},             // Left from the custom box, then on
+      {{WXK_UP, WXK_RIGHT}, 0},                               // Right from the custom box
+      {{WXK_DOWN, WXK_LEFT, WXK_LEFT}, 138},                  // Left from the custom box, then on
   };
   for (const Case& c : cases) {
     Open(kRed);

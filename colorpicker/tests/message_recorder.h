@@ -41,7 +41,8 @@ class RecordingWindow : public wxFrame {
     for (ColorMessage message :
          {WMU_COLOR_TRACK, WMU_COLOR_DROPDOWN, WMU_COLOR_CLOSEUP, WMU_COLOR_SELECT, WMU_COLOR_CANCEL})
       Bind(ColorMessageEventType(message), [this](wxCommandEvent& event) {
-        messages.push_back({ColorMessageOf(event.GetEventType()), ColorMessageWParam(event), ColorMessageLParam(event)});
+        messages.push_back(
+            {ColorMessageOf(event.GetEventType()), ColorMessageWParam(event), ColorMessageLParam(event)});
       });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++button_clicks; });
   }
@@ -131,8 +132,8 @@ bool PumpUntil(Done done) {
 // GTK 3 hands back an older picture.)
 inline wxImage CaptureScreen(const wxRect& area) {
   Display* display = XOpenDisplay(nullptr);
-  XImage* shot = XGetImage(display, DefaultRootWindow(display), area.x, area.y, area.width, area.height, AllPlanes,
-                           ZPixmap);
+  XImage* shot =
+      XGetImage(display, DefaultRootWindow(display), area.x, area.y, area.width, area.height, AllPlanes, ZPixmap);
   wxImage image(area.width, area.height);
   for (int y = 0; y < area.height; ++y)
     for (int x = 0; x < area.width; ++x) {

@@ -18,10 +18,16 @@ TEST(NamedColors, GridCellsCarryTheirNamesAndValues) {
     COLORREF color;  // 0x00BBGGRR
   };
   const Cell cells[] = {
-      {0, "Black", 0x000000},       {13, "Medium Violet Red", 0x8515C7}, {14, "Dark Slate Gray", 0x4F4F2F},
-      {20, "Burly Wood", 0x87B8DE}, {40, "Fuchsia", 0xFE00FE},          {54, "Magenta", 0xFF00FF},
-      {63, "Light Goldenrod Yellow", 0xD2FAFA},                          {123, "Aqua", 0xFEFE00},
-      {137, "Cyan", 0xFFFF00},      {139, "Sea Shell", 0xEEF5FF},
+      {0, "Black", 0x000000},
+      {13, "Medium Violet Red", 0x8515C7},
+      {14, "Dark Slate Gray", 0x4F4F2F},
+      {20, "Burly Wood", 0x87B8DE},
+      {40, "Fuchsia", 0xFE00FE},
+      {54, "Magenta", 0xFF00FF},
+      {63, "Light Goldenrod Yellow", 0xD2FAFA},
+      {123, "Aqua", 0xFEFE00},
+      {137, "Cyan", 0xFFFF00},
+      {139, "Sea Shell", 0xEEF5FF},
   };
   for (const Cell& cell : cells) {
     EXPECT_STREQ(NamedColors[cell.index].name, cell.name) << cell.index;
@@ -41,9 +47,9 @@ TEST(PopupMetrics, ScaleWithTheScreenResolution) {
     PopupMetrics expected;
   };
   const Case cases[] = {
-      {96, 2, {18, 2, 2, 5}},   {120, 2, {23, 3, 3, 6}},  {144, 2, {27, 3, 3, 8}},
-      {192, 2, {36, 4, 4, 10}}, {96, 6, {19, 6, 2, 5}},   // the swatch keeps five pixels
-      {105, 2, {18, 2, 2, 5}},  {72, 2, {18, 2, 2, 5}},   // below 1.1 times 96 nothing scales
+      {96, 2, {18, 2, 2, 5}},   {120, 2, {23, 3, 3, 6}}, {144, 2, {27, 3, 3, 8}},
+      {192, 2, {36, 4, 4, 10}}, {96, 6, {19, 6, 2, 5}},  // the swatch keeps five pixels
+      {105, 2, {18, 2, 2, 5}},  {72, 2, {18, 2, 2, 5}},  // below 1.1 times 96 nothing scales
   };
   for (const Case& c : cases) {
     const PopupMetrics m = ComputePopupMetrics(c.dpi, c.edge);
@@ -68,11 +74,10 @@ TEST(PopupLayout, GridAndCustomBoxAtEachResolution) {
       {144, {80, 15}, {384, 315}, wxRect(3, 276, 378, 33)},
       {192, {80, 15}, {512, 415}, wxRect(4, 368, 504, 39)},
       {96, {300, 15}, {304, 215}, wxRect(2, 184, 300, 27)},  // a wide caption widens the popup
-      {96, {0, 0}, {256, 184}, wxRect()},                     // no caption, no box
+      {96, {0, 0}, {256, 184}, wxRect()},                    // no caption, no box
   };
   for (const Case& c : cases) {
-    const PopupLayout layout =
-        LayOutPopup({100, 50}, ComputePopupMetrics(c.dpi, 2), c.text, {1280, 1024}, 21);
+    const PopupLayout layout = LayOutPopup({100, 50}, ComputePopupMetrics(c.dpi, 2), c.text, {1280, 1024}, 21);
     EXPECT_EQ(layout.window, wxRect(wxPoint(100, 50), c.window)) << c.dpi;
     EXPECT_EQ(layout.custom_box, c.custom_box) << c.dpi;
   }
@@ -103,11 +108,18 @@ TEST(PopupHitTest, PointerPositionsBrowseCellsAndTheShiftedCustomBox) {
     std::optional<int> target;
   };
   const Case cases[] = {
-      {{2, 2}, 0},           {{19, 19}, 0},        {{20, 2}, 1},    {{2 + 13 * 18, 2 + 9 * 18}, 139},
-      {{-15, -15}, 0},       // up to box - 1 left of and above the grid still browses cell 0
-      {{-16, 2}, std::nullopt},  {{258, 2}, std::nullopt},  {{2, 182}, std::nullopt},
+      {{2, 2}, 0},
+      {{19, 19}, 0},
+      {{20, 2}, 1},
+      {{2 + 13 * 18, 2 + 9 * 18}, 139},
+      {{-15, -15}, 0},  // up to box - 1 left of and above the grid still browses cell 0
+      {{-16, 2}, std::nullopt},
+      {{258, 2}, std::nullopt},
+      {{2, 182}, std::nullopt},
       {{3, 186}, std::nullopt},  // the drawn box, but left of its shifted hit area
-      {{4, 186}, kCustomBox},    {{255, 212}, kCustomBox},  {{256, 186}, std::nullopt},
+      {{4, 186}, kCustomBox},
+      {{255, 212}, kCustomBox},
+      {{256, 186}, std::nullopt},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PositionAt(c.client, metrics, custom_box), c.target) << c.client.x << "," << c.client.y;
@@ -129,15 +141,24 @@ TEST(PopupKeys, ArrowsWrapBetweenTheGridAndTheCustomBox) {
     int to;
   };
   const Case cases[] = {
-      {kNothing, ArrowKey::Down, kCustomBox}, {kNothing, ArrowKey::Up, kCustomBox},
-      {kNothing, ArrowKey::Left, kCustomBox}, {kNothing, ArrowKey::Right, kCustomBox},
-      {kCustomBox, ArrowKey::Down, 0},        {kCustomBox, ArrowKey::Right, 0},
-      {kCustomBox, ArrowKey::Up, 139},        {kCustomBox, ArrowKey::Left, 139},
-      {5, ArrowKey::Up, kCustomBox},          {5, ArrowKey::Down, 19},
-      {131, ArrowKey::Down, kCustomBox},      {131, ArrowKey::Up, 117},
-      {13, ArrowKey::Right, 14},              {14, ArrowKey::Left, 13},
-      {0, ArrowKey::Left, kCustomBox},        {139, ArrowKey::Right, kCustomBox},
-      {60, ArrowKey::Right, 61},              {60, ArrowKey::Left, 59},
+      {kNothing, ArrowKey::Down, kCustomBox},
+      {kNothing, ArrowKey::Up, kCustomBox},
+      {kNothing, ArrowKey::Left, kCustomBox},
+      {kNothing, ArrowKey::Right, kCustomBox},
+      {kCustomBox, ArrowKey::Down, 0},
+      {kCustomBox, ArrowKey::Right, 0},
+      {kCustomBox, ArrowKey::Up, 139},
+      {kCustomBox, ArrowKey::Left, 139},
+      {5, ArrowKey::Up, kCustomBox},
+      {5, ArrowKey::Down, 19},
+      {131, ArrowKey::Down, kCustomBox},
+      {131, ArrowKey::Up, 117},
+      {13, ArrowKey::Right, 14},
+      {14, ArrowKey::Left, 13},
+      {0, ArrowKey::Left, kCustomBox},
+      {139, ArrowKey::Right, kCustomBox},
+      {60, ArrowKey::Right, 61},
+      {60, ArrowKey::Left, 59},
   };
   for (const Case& c : cases)
     EXPECT_EQ(NextPosition(c.from, c.key), c.to) << c.from << " key " << static_cast<int>(c.key);

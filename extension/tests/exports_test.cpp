@@ -119,7 +119,7 @@ std::set<std::string> ExportedSymbols() {
 
 TEST_F(Library, ExportsOnlyTheFiveFunctionsAndTheClass) {
   const std::set<std::string> functions = {"CreateExtensionObject", "DeleteExtensionObject", "GetDescription",
-                                            "GetToolbarText", "GetToolbarBitmap"};
+                                           "GetToolbarText", "GetToolbarBitmap"};
   std::set<std::string> symbols = ExportedSymbols();
   for (const std::string& name : functions) EXPECT_EQ(symbols.count(name), 1u) << name;
   EXPECT_EQ(symbols.count("vtable for CPagewrightExtension"), 1u);

@@ -130,9 +130,9 @@ TEST(Properties, GroupedOperationsIgnoreTheirArguments) {
   o.SetURL(1, u"https://example.com");
   o.SetUniqueName(u"name");
   EXPECT_EQ(resources.GetSize(), 1);
-  for (const auto& text : {o.GetBeginOfBodyHTML(), o.GetBkColor(), o.GetBkImage(), o.GetBreakPointCSS(1, 2, 3, 4),
-                           o.GetEndOfBodyHTML(), o.GetStartofPageHTML(), o.GetURL(0), o.GetUniqueName(),
-                           o.GetDocumentReadyScript()}) {
+  for (const auto& text :
+       {o.GetBeginOfBodyHTML(), o.GetBkColor(), o.GetBkImage(), o.GetBreakPointCSS(1, 2, 3, 4), o.GetEndOfBodyHTML(),
+        o.GetStartofPageHTML(), o.GetURL(0), o.GetUniqueName(), o.GetDocumentReadyScript()}) {
     EXPECT_EQ(text, u"");
   }
   EXPECT_EQ(o.GetURLCount(), 0);

@@ -38,7 +38,8 @@ std::string Synopsis(const CLI::App& command) {
 
 // `left`, then `text` from `column` on, on the next line when `left` reaches it.
 std::string Entry(const std::string& left, const std::string& text, std::size_t column) {
-  std::string entry = left + (left.size() < column ? std::string(column - left.size(), ' ') : "\n" + std::string(column, ' '));
+  std::string entry =
+      left + (left.size() < column ? std::string(column - left.size(), ' ') : "\n" + std::string(column, ' '));
   std::istringstream lines(text);
   std::string line;
   std::getline(lines, line);
@@ -59,13 +60,14 @@ std::string CommandList(const CLI::App& program) {
     list += Entry("  " + Synopsis(*command), command->get_description(), kListColumn);
   }
   list += program.get_footer() + "\n";
-  for (const CLI::Option* option : Shown(program, false)) list += Words(*option) + ": " + option->get_description() + "\n";
+  for (const CLI::Option* option : Shown(program, false))
+    list += Words(*option) + ": " + option->get_description() + "\n";
   return list;
 }
 
 std::string CommandUsage(const CLI::App& command) {
-  std::string usage = "usage: " + command.get_parent()->get_name() + " " + Synopsis(command) + "\n" +
-                      command.get_description() + "\n";
+  std::string usage =
+      "usage: " + command.get_parent()->get_name() + " " + Synopsis(command) + "\n" + command.get_description() + "\n";
   for (bool positional : {true, false}) {
     for (const CLI::Option* option : Shown(command, positional)) {
       usage += Entry("  " + Words(*option), option->get_description(), kUsageColumn);

@@ -118,14 +118,17 @@ RedisStore StoreAddress(const std::string& address) {
 void SetUpPublish(CLI::App& command, Arguments& a) {
   ProjectOperand(command, a);
   command.add_option("OUTDIR", a.publish.folder, "the publish folder; made when missing")->required();
-  command.add_option_function<std::string>(
-      "--store", [&a](const std::string& address) { a.publish.store = StoreAddress(address); },
-      "counts and sessions on Redis, for a site on several web servers")
+  command
+      .add_option_function<std::string>(
+          "--store", [&a](const std::string& address) { a.publish.store = StoreAddress(address); },
+          "counts and sessions on Redis, for a site on several web servers")
       ->type_name("redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]");
   command.add_flag("--csp", a.publish.csp, "no inline script, for a Content-Security-Policy of script-src 'self'");
   command.add_flag("--force", a.force, "replace files in OUTDIR that publishing did not write");
-  command.add_option("--folders", a.publish.sub_folders, "the publish sub-folder table: files ending .EXT go into FOLDER")
-      ->type_name("EXT|FOLDER")->check(SubFolderEntry());
+  command
+      .add_option("--folders", a.publish.sub_folders, "the publish sub-folder table: files ending .EXT go into FOLDER")
+      ->type_name("EXT|FOLDER")
+      ->check(SubFolderEntry());
 }
 
 void SetUpCounts(CLI::App& command, Arguments& a) {
@@ -133,27 +136,37 @@ void SetUpCounts(CLI::App& command, Arguments& a) {
   ProjectOperand(command, a);
   command.add_option("SOURCE", c.source, "the publish folder or the site's address (http://...)")->required();
   auto* csv = command.add_flag("--csv", c.csv, "as CSV, for a spreadsheet");
-  auto* chart = command.add_option("--chart", c.chart, "as a bar chart, written as PNG")->type_name("OUT.png")
-                    ->excludes(csv);
+  auto* chart =
+      command.add_option("--chart", c.chart, "as a bar chart, written as PNG")->type_name("OUT.png")->excludes(csv);
   auto* reset = command.add_option("--reset", c.reset, "set the button's counts (--all: every count) to 0")
-                    ->type_name("ELEMENT|--all")->expected(0, 1)->excludes(csv)->excludes(chart);
+                    ->type_name("ELEMENT|--all")
+                    ->expected(0, 1)
+                    ->excludes(csv)
+                    ->excludes(chart);
   command.add_flag("--all", c.all)->group("");  // shown as --reset's value
-  command.add_flag("--prune", c.prune, "drop the counts of buttons no longer on the page")->excludes(csv)
-      ->excludes(chart)->excludes(reset);
+  command.add_flag("--prune", c.prune, "drop the counts of buttons no longer on the page")
+      ->excludes(csv)
+      ->excludes(chart)
+      ->excludes(reset);
   command.footer("--reset and --prune change the count file of a publish folder, under the endpoint's lock.");
 }
 
 void SetUpDemo(CLI::App& command, Arguments& a) {
-  command.add_option("--port", a.demo.port, "the port on 127.0.0.1 (default 8080)")->type_name("N")
+  command.add_option("--port", a.demo.port, "the port on 127.0.0.1 (default 8080)")
+      ->type_name("N")
       ->check(WholeNumber(1, 65535));
-  command.add_option("--dir", a.demo.dir, "the folder of the demo project and site (default: demo beside the extension, installed: ./adorio-demo)")
+  command
+      .add_option(
+          "--dir", a.demo.dir,
+          "the folder of the demo project and site (default: demo beside the extension, installed: ./adorio-demo)")
       ->type_name("DIR");
 }
 
 void SetUpPreview(CLI::App& command, Arguments& a) {
   ProjectOperand(command, a);
   command.add_option("OUT.png", a.picture, "the picture to write")->required();
-  command.add_option("--dpi", a.dpi, "as a screen of N dots per inch (default 96)")->type_name("N")
+  command.add_option("--dpi", a.dpi, "as a screen of N dots per inch (default 96)")
+      ->type_name("N")
       ->check(WholeNumber(1, 2400));
 }
 
@@ -193,7 +206,8 @@ class Commands {
   const HostSession& Session() {
     if (!session_) {
       library_.emplace(files_.library);
-      session_.emplace(*library_, HostFolders{files_.font_library + "/libraries", files_.font_library + "/fontawesome"});
+      session_.emplace(*library_,
+                       HostFolders{files_.font_library + "/libraries", files_.font_library + "/fontawesome"});
     }
     return *session_;
   }
@@ -285,9 +299,7 @@ class Commands {
     std::cout << listed;
   }
 
-  void New() {
-    CreateProject(ProjectPath());
-  }
+  void New() { CreateProject(ProjectPath()); }
 
   void Add() {
     PlacedButton placed;
@@ -354,9 +366,15 @@ class Commands {
     std::cout << WithElementId(output(*object), button.element_id);
   }
 
-  void Css() { PrintOutput([](CPagewrightExtension& o) { return o.GetCSS(); }); }
-  void Head() { PrintOutput([](CPagewrightExtension& o) { return o.GetHeaderHtml(); }); }
-  void Html() { PrintOutput([](CPagewrightExtension& o) { return o.GetHtml(u""); }); }
+  void Css() {
+    PrintOutput([](CPagewrightExtension& o) { return o.GetCSS(); });
+  }
+  void Head() {
+    PrintOutput([](CPagewrightExtension& o) { return o.GetHeaderHtml(); });
+  }
+  void Html() {
+    PrintOutput([](CPagewrightExtension& o) { return o.GetHtml(u""); });
+  }
 
   void Publish() {
     PublishOptions options = a_.publish;
@@ -393,7 +411,8 @@ class Commands {
     } else if (c.all) {
       changed = UpdateCountFile(c.source, keep_all, keep_all);
     } else {
-      changed = UpdateCountFile(c.source, [&](const std::string& id) { return id == *c.reset; }, keep_all);
+      changed = UpdateCountFile(
+          c.source, [&](const std::string& id) { return id == *c.reset; }, keep_all);
     }
     std::cout << (changed ? "changed " : "nothing to change in ") << c.source << "/" << kCountFileName << "\n";
   }
@@ -425,7 +444,8 @@ const std::vector<CommandSpec>& Table() {
   static const std::vector<CommandSpec> kTable = {
       {"help", "this list (also --help, -h), or the command's operands and options", SetUpHelp, &Commands::Help},
       {"info", "what the extension tells the host", NoOperands, &Commands::Info},
-      {"properties", "every property: type, unit, accepted values, default, meaning", NoOperands, &Commands::Properties},
+      {"properties", "every property: type, unit, accepted values, default, meaning", NoOperands,
+       &Commands::Properties},
       {"libraries", "the icon libraries of the font library", NoOperands, &Commands::Libraries},
       {"icons", "the library's icon names (those holding FILTER)", SetUpIcons, &Commands::Icons},
       {"new", "create an empty project file", SetUpProject, &Commands::New},
@@ -438,7 +458,8 @@ const std::vector<CommandSpec>& Table() {
       {"head", "the button's head block", SetUpProjectElement, &Commands::Head},
       {"html", "the button's markup", SetUpProjectElement, &Commands::Html},
       {"publish", "write the page and the runtime files", SetUpPublish, &Commands::Publish},
-      {"counts", "like counts per button and of removed buttons; --reset, --prune change them", SetUpCounts, &Commands::Counts},
+      {"counts", "like counts per button and of removed buttons; --reset, --prune change them", SetUpCounts,
+       &Commands::Counts},
       {"demo", "publish the demo project and serve it", SetUpDemo, &Commands::Demo},
       {"preview", "the page as the designer shows it, as PNG", SetUpPreview, &Commands::Preview},
       {"design", "open the designer window on the project", SetUpProject, &Commands::Design},
@@ -452,9 +473,14 @@ void SetUpProgram(CLI::App& program, Arguments& a) {
   program.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   program.fallthrough();  // the program's options come before or after the command
   program.require_subcommand(1);
-  program.add_option("--library", a.library, "the extension (default: adorio.pwx beside adorio-host, installed: ../lib/adorio)")->type_name("PATH");
-  program.add_option("--fontlib", a.font_library,
-                     "the font library with libraries/ and fontawesome/ (default: fontlib beside the extension, installed: ../share/adorio/fontlib)")
+  program
+      .add_option("--library", a.library,
+                  "the extension (default: adorio.pwx beside adorio-host, installed: ../lib/adorio)")
+      ->type_name("PATH");
+  program
+      .add_option("--fontlib", a.font_library,
+                  "the font library with libraries/ and fontawesome/ (default: fontlib beside the extension, "
+                  "installed: ../share/adorio/fontlib)")
       ->type_name("DIR");
   program.set_version_flag("--version", "adorio-host " ADORIO_VERSION, "the program's version");
   for (const CommandSpec& command : Table()) command.set_up(*program.add_subcommand(command.name, command.summary), a);

@@ -11,8 +11,8 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "host/system/loopback.h"
 #include "host/project/property_assignment.h"
+#include "host/system/loopback.h"
 
 namespace host {
 namespace {
@@ -23,11 +23,11 @@ const std::vector<std::vector<std::string>> kDemoButtons = {
      "LikesText=Thumbs up", "ThankyouText=Thanks, friend!", "Alignment=1", "Padding=6", "FontSize=12", "Bold=1",
      "TextColor=#1C1E21"},
     {"Bounds=40,250,340,300", "IconLibrary=Material Icons", "IconName=favorite", "IconColor=#E91E63",
-     "IconHoverColor=#AD1457", "IconSize=32", "LikesText=Don't miss it", "UnlikedText=Oh, well",
-     "Alignment=2", "FontName=Verdana", "Italic=1", "FontSize=11"},
+     "IconHoverColor=#AD1457", "IconSize=32", "LikesText=Don't miss it", "UnlikedText=Oh, well", "Alignment=2",
+     "FontName=Verdana", "Italic=1", "FontSize=11"},
     {"Bounds=40,330,290,370", "IconLibrary=Glyphicons Halflings", "IconName=e006", "IconColor=#F0AD4E",
-     "IconHoverColor=#EC971F", "LikesText=<b>Stars</b>", "VotingText=Counting...", "Padding=4",
-     "FontName=Georgia", "FontSize=14"},
+     "IconHoverColor=#EC971F", "LikesText=<b>Stars</b>", "VotingText=Counting...", "Padding=4", "FontName=Georgia",
+     "FontSize=14"},
     {"Bounds=40,400,290,440", "IconLibrary=Ionicons", "IconName=thumbsup", "IconColor=#387EF5",
      "IconHoverColor=#1F5BC4", "LikesText=Ionic likes", "TextColor=#1F5BC4", "FontSize=10"},
 };

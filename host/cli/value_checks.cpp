@@ -18,21 +18,26 @@ bool IsWholeNumber(const std::string& text) {
 }  // namespace
 
 CLI::Validator WholeNumber(int least, int most) {
-  return CLI::Validator([least, most](std::string& text) {
-    if (IsWholeNumber(text)) {
-      int value = std::stoi(text);
-      if (value >= least && value <= most) return std::string();
-    }
-    return "needs a number from " + std::to_string(least) + " to " + std::to_string(most) + ", not \"" + text + "\"";
-  }, "");
+  return CLI::Validator(
+      [least, most](std::string& text) {
+        if (IsWholeNumber(text)) {
+          int value = std::stoi(text);
+          if (value >= least && value <= most) return std::string();
+        }
+        return "needs a number from " + std::to_string(least) + " to " + std::to_string(most) + ", not \"" + text +
+               "\"";
+      },
+      "");
 }
 
 CLI::Validator SubFolderEntry() {
-  return CLI::Validator([](std::string& entry) {
-    std::size_t bar = entry.find('|');
-    if (bar != std::string::npos && bar > 0) return std::string();
-    return "needs EXT|FOLDER, not \"" + entry + "\"";
-  }, "");
+  return CLI::Validator(
+      [](std::string& entry) {
+        std::size_t bar = entry.find('|');
+        if (bar != std::string::npos && bar > 0) return std::string();
+        return "needs EXT|FOLDER, not \"" + entry + "\"";
+      },
+      "");
 }
 
 }  // namespace host

@@ -17,7 +17,7 @@ namespace host {
 inline constexpr std::size_t kLargestCountFile = std::size_t{64} << 20;
 
 struct CountRecord {
-  std::string id;  // the text before the line's first comma
+  std::string id;     // the text before the line's first comma
   std::string count;  // a decimal integer of any length, as the endpoint steps it
 };
 

@@ -17,8 +17,8 @@ struct ButtonCount {
 };
 
 struct CountReport {
-  std::vector<ButtonCount> buttons;     // in the project's order; 0 without a record
-  std::vector<CountRecord> unplaced;    // records of ids no button has any more
+  std::vector<ButtonCount> buttons;   // in the project's order; 0 without a record
+  std::vector<CountRecord> unplaced;  // records of ids no button has any more
 };
 
 CountReport MakeCountReport(const Project& project, const std::vector<CountRecord>& records);

@@ -35,13 +35,15 @@ double CountValue(const std::string& count) {
 
 // A long label is cut, so that it never runs under the bars.
 wxString Label(wxDC& dc, const ButtonCount& button) {
-  const platform::Text label = platform::FromUtf8(button.element_id + (button.label.empty() ? "" : "  " + button.label));
+  const platform::Text label =
+      platform::FromUtf8(button.element_id + (button.label.empty() ? "" : "  " + button.label));
   auto measure = [&dc](std::u16string_view text) {
     const wxSize size = dc.GetTextExtent(wxString::FromUTF8(platform::ToUtf8(text)));
     return platform::SIZE{size.x, size.y};
   };
   const platform::RECT column{0, 0, kLabelWidth - 8, kRow};
-  return wxString::FromUTF8(platform::ToUtf8(platform::LayOutLine(label, column, platform::DT_END_ELLIPSIS, measure).shown));
+  return wxString::FromUTF8(
+      platform::ToUtf8(platform::LayOutLine(label, column, platform::DT_END_ELLIPSIS, measure).shown));
 }
 
 }  // namespace

@@ -19,11 +19,13 @@
 namespace host {
 
 CountsWindow::CountsWindow(wxWindow* parent, const DesignDocument& document, const std::string& source)
-    : wxDialog(parent, wxID_ANY, "Counts", wxDefaultPosition, wxSize(780, 520), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : wxDialog(parent, wxID_ANY, "Counts", wxDefaultPosition, wxSize(780, 520),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       document_(document) {
   auto* column = new wxBoxSizer(wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(new wxStaticText(this, wxID_ANY, "Publish folder or site address:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  row->Add(new wxStaticText(this, wxID_ANY, "Publish folder or site address:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+           8);
   source_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(source), wxDefaultPosition, wxDefaultSize,
                            wxTE_PROCESS_ENTER, wxDefaultValidator, "source");
   row->Add(source_, 1, wxALIGN_CENTER_VERTICAL);
@@ -46,12 +48,16 @@ CountsWindow::CountsWindow(wxWindow* parent, const DesignDocument& document, con
   auto refresh_now = [this](wxCommandEvent&) { Refresh(); };
   Bind(wxEVT_BUTTON, refresh_now, wxID_REFRESH);
   source_->Bind(wxEVT_TEXT_ENTER, refresh_now);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    wxFileDialog dialog(this, "Export the counts", "", "counts.csv", "CSV files (*.csv)|*.csv",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() == wxID_OK) ExportCsv(dialog.GetPath().utf8_string());
-  }, wxID_SAVEAS);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CLOSE);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        wxFileDialog dialog(this, "Export the counts", "", "counts.csv", "CSV files (*.csv)|*.csv",
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() == wxID_OK) ExportCsv(dialog.GetPath().utf8_string());
+      },
+      wxID_SAVEAS);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CLOSE);
   chart_->Bind(wxEVT_PAINT, &CountsWindow::OnPaintChart, this);
   if (!source.empty()) Refresh(source);
 }

@@ -9,7 +9,8 @@ namespace host {
 
 void RunDesignCommand(const HostSession& session, const std::string& project_path) {
   std::optional<Project> project;
-  if (std::filesystem::exists(project_path)) project = LoadProject(project_path);  // a damaged project fails before any window
+  if (std::filesystem::exists(project_path))
+    project = LoadProject(project_path);  // a damaged project fails before any window
   GuiSession gui(session.Folders());
   // The window deletes itself when it closes.
   auto* frame = new DesignerFrame(session, project_path, std::move(project));

@@ -173,7 +173,8 @@ std::size_t DesignDocument::Insert(PlacedButton placed) {
 void DesignDocument::Remove(std::vector<std::size_t> indices) {
   for (std::size_t index : Descending(std::move(indices))) {
     if (index >= buttons_.size()) continue;
-    buttons_.erase(buttons_.begin() + static_cast<std::ptrdiff_t>(index));  // the object goes with DeleteExtensionObject
+    buttons_.erase(buttons_.begin() +
+                   static_cast<std::ptrdiff_t>(index));  // the object goes with DeleteExtensionObject
     pending_ = true;
   }
   Commit();

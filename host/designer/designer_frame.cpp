@@ -82,8 +82,8 @@ DesignerFrame::DesignerFrame(const HostSession& session, const std::string& path
   SetStatusWidths(2, widths);
   SetStatusText(FromText(session_.Library().Description()));
   if (document_.MovedOntoPage() > 0) {
-    SetStatusText(wxString::Format("Moved %zu buttons that lay above or left of the page onto it",
-                                   document_.MovedOntoPage()));
+    SetStatusText(
+        wxString::Format("Moved %zu buttons that lay above or left of the page onto it", document_.MovedOntoPage()));
   }
   Bind(wxEVT_CLOSE_WINDOW, &DesignerFrame::OnClose, this);
   Bind(wxEVT_HELP, &DesignerFrame::OnHelpRequest, this);
@@ -116,26 +116,26 @@ void DesignerFrame::Remember(const std::string& path) {
 
 void DesignerFrame::BuildMenu() {
   auto* file = new wxMenu;
-  AppendCommand(*file, wxID_NEW, "&New\tCtrl+N", "Start an empty project",
-                &DesignerFrame::OnNew, "Cannot start a new project");
-  AppendCommand(*file, wxID_OPEN, "&Open...\tCtrl+O", "Open a project file",
-                &DesignerFrame::OnOpen, "Cannot open the project");
+  AppendCommand(*file, wxID_NEW, "&New\tCtrl+N", "Start an empty project", &DesignerFrame::OnNew,
+                "Cannot start a new project");
+  AppendCommand(*file, wxID_OPEN, "&Open...\tCtrl+O", "Open a project file", &DesignerFrame::OnOpen,
+                "Cannot open the project");
   auto* recent = new wxMenu;
   file->AppendSubMenu(recent, "Open &Recent", "Open one of the projects opened last");
-  AppendCommand(*file, wxID_SAVE, "&Save\tCtrl+S", "Save the project",
-                &DesignerFrame::OnSave, "Cannot save the project");
+  AppendCommand(*file, wxID_SAVE, "&Save\tCtrl+S", "Save the project", &DesignerFrame::OnSave,
+                "Cannot save the project");
   AppendCommand(*file, wxID_SAVEAS, "Save &As...\tCtrl+Shift+S", "Save the project under another name",
                 &DesignerFrame::OnSaveAs, "Cannot save the project");
   file->AppendSeparator();
   AppendCommand(*file, kPublish, "&Publish to a folder...",
-                "Write the page and the files the buttons need into a folder",
-                &DesignerFrame::OnPublish, "Cannot publish");
+                "Write the page and the files the buttons need into a folder", &DesignerFrame::OnPublish,
+                "Cannot publish");
   AppendCommand(*file, kPublishWithStore, "Publish with a &shared store...",
                 "Publish for a site on several web servers that keeps its counts on Redis",
                 &DesignerFrame::OnPublishWithStore, "Cannot publish");
   AppendCommand(*file, kViewInBrowser, "&View in browser\tF5",
-                "Serve the page on this computer and open it in the browser",
-                &DesignerFrame::OnViewInBrowser, "Cannot show the page in a browser");
+                "Serve the page on this computer and open it in the browser", &DesignerFrame::OnViewInBrowser,
+                "Cannot show the page in a browser");
   file->AppendSeparator();
   file->Append(wxID_EXIT, "&Quit\tCtrl+Q", "Close the designer");
   history_.UseMenu(recent);
@@ -153,35 +153,39 @@ void DesignerFrame::BuildMenu() {
   // A second key for Redo, as other programs have it.
   wxAcceleratorEntry redo(wxACCEL_CTRL, 'Y', wxID_REDO);
   SetAcceleratorTable(wxAcceleratorTable(1, &redo));
-  BindCommand(wxEVT_MENU, wxID_FILE1, wxID_FILE9, [this](wxCommandEvent& e) { OnOpenRecent(e); }, "Cannot open the project");
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+  BindCommand(
+      wxEVT_MENU, wxID_FILE1, wxID_FILE9, [this](wxCommandEvent& e) { OnOpenRecent(e); }, "Cannot open the project");
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
 }
 
 void DesignerFrame::BuildEditMenu(wxMenuBar& bar) {
   auto* edit = new wxMenu;
   AppendCommand(*edit, wxID_UNDO, "&Undo\tCtrl+Z", "Take the last change back", &DesignerFrame::OnUndo, "Cannot undo");
-  AppendCommand(*edit, wxID_REDO, "&Redo\tCtrl+Shift+Z", "Make the change taken back again",
-                &DesignerFrame::OnRedo, "Cannot redo");
+  AppendCommand(*edit, wxID_REDO, "&Redo\tCtrl+Shift+Z", "Make the change taken back again", &DesignerFrame::OnRedo,
+                "Cannot redo");
   edit->AppendSeparator();
-  AppendCommand(*edit, wxID_CUT, "Cu&t\tCtrl+X", "Move the selected buttons to the clipboard",
-                &DesignerFrame::OnCut, "Cannot cut");
-  AppendCommand(*edit, wxID_COPY, "&Copy\tCtrl+C", "Copy the selected buttons to the clipboard",
-                &DesignerFrame::OnCopy, "Cannot copy");
+  AppendCommand(*edit, wxID_CUT, "Cu&t\tCtrl+X", "Move the selected buttons to the clipboard", &DesignerFrame::OnCut,
+                "Cannot cut");
+  AppendCommand(*edit, wxID_COPY, "&Copy\tCtrl+C", "Copy the selected buttons to the clipboard", &DesignerFrame::OnCopy,
+                "Cannot copy");
   AppendCommand(*edit, wxID_PASTE, "&Paste\tCtrl+V", "Place the buttons on the clipboard on the page",
                 &DesignerFrame::OnPaste, "Cannot paste");
   AppendCommand(*edit, wxID_DUPLICATE, "D&uplicate\tCtrl+D", "Place copies of the selected buttons beside them",
                 &DesignerFrame::OnDuplicate, "Cannot duplicate");
-  AppendCommand(*edit, wxID_DELETE, "&Delete", "Remove the selected buttons (Delete)",
-                &DesignerFrame::OnDelete, "Cannot delete");
+  AppendCommand(*edit, wxID_DELETE, "&Delete", "Remove the selected buttons (Delete)", &DesignerFrame::OnDelete,
+                "Cannot delete");
   edit->AppendSeparator();
   edit->Append(wxID_SELECTALL, "Select &All\tCtrl+A", "Select every button; Tab goes from button to button");
   AppendCommand(*edit, kPlaceButton, "Place a &button\tCtrl+Shift+B", "Place a new button on a free spot of the page",
                 &DesignerFrame::OnAddButton, "Cannot add a button");
   edit->Append(wxID_PROPERTIES, "P&roperties...\tAlt+Enter", "Open the selected button's settings (Enter)");
   bar.Append(edit, "&Edit");
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->SelectAll(); }, wxID_SELECTALL);
-  BindCommand(wxEVT_MENU, wxID_PROPERTIES, wxID_PROPERTIES, [this](wxCommandEvent&) { canvas_->EditSelection(); },
-              "Cannot open the settings");
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { canvas_->SelectAll(); }, wxID_SELECTALL);
+  BindCommand(
+      wxEVT_MENU, wxID_PROPERTIES, wxID_PROPERTIES, [this](wxCommandEvent&) { canvas_->EditSelection(); },
+      "Cannot open the settings");
   for (int id : {wxID_UNDO, wxID_REDO, wxID_CUT, wxID_COPY, wxID_DUPLICATE, wxID_DELETE, wxID_PROPERTIES}) {
     Bind(wxEVT_UPDATE_UI, &DesignerFrame::OnUpdateEdit, this, id);
   }
@@ -193,21 +197,26 @@ void DesignerFrame::BuildViewMenu(wxMenuBar& bar) {
   view->Append(wxID_ZOOM_OUT, "Zoom &Out\tCtrl+-", "Show the page smaller");
   view->Append(wxID_ZOOM_100, "&Actual Size\tCtrl+0", "Show the page at 100 %");
   view->AppendSeparator();
-  view->AppendCheckItem(kGrid, "&Grid\tCtrl+G", "Show a grid of 8 pixels that buttons snap to; Alt while dragging does not snap");
+  view->AppendCheckItem(kGrid, "&Grid\tCtrl+G",
+                        "Show a grid of 8 pixels that buttons snap to; Alt while dragging does not snap");
   view->AppendSeparator();
   AppendCommand(*view, kCounts, "&Counts...", "Show the likes of each button on the published site",
                 &DesignerFrame::OnCounts, "Cannot show the counts");
   bar.Append(view, "&View");
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->ZoomIn(); }, wxID_ZOOM_IN);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->ZoomOut(); }, wxID_ZOOM_OUT);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { canvas_->SetZoom(1.0); }, wxID_ZOOM_100);
-  Bind(wxEVT_MENU, [this](wxCommandEvent& event) { canvas_->SetGrid(event.IsChecked()); }, kGrid);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { canvas_->ZoomIn(); }, wxID_ZOOM_IN);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { canvas_->ZoomOut(); }, wxID_ZOOM_OUT);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { canvas_->SetZoom(1.0); }, wxID_ZOOM_100);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent& event) { canvas_->SetGrid(event.IsChecked()); }, kGrid);
 }
 
 void DesignerFrame::BuildHelpMenu(wxMenuBar& bar) {
   auto* help = new wxMenu;
-  AppendCommand(*help, wxID_HELP, "&User Guide\tF1", "Open the user guide",
-                &DesignerFrame::OnUserGuide, "Cannot open the user guide");
+  AppendCommand(*help, wxID_HELP, "&User Guide\tF1", "Open the user guide", &DesignerFrame::OnUserGuide,
+                "Cannot open the user guide");
   help->Append(wxID_ABOUT, "&About", "The designer's version");
   bar.Append(help, "&Help");
   Bind(wxEVT_MENU, &DesignerFrame::OnAbout, this, wxID_ABOUT);
@@ -224,7 +233,8 @@ void DesignerFrame::BuildToolbar() {
 
 void DesignerFrame::BindCommand(const wxEventTypeTag<wxCommandEvent>& type, int id,
                                 void (DesignerFrame::*handler)(wxCommandEvent&), const std::string& failed) {
-  BindCommand(type, id, id, [this, handler](wxCommandEvent& event) { (this->*handler)(event); }, failed);
+  BindCommand(
+      type, id, id, [this, handler](wxCommandEvent& event) { (this->*handler)(event); }, failed);
 }
 
 void DesignerFrame::AppendCommand(wxMenu& menu, int id, const wxString& label, const wxString& help,
@@ -268,7 +278,8 @@ void DesignerFrame::OnOpen(wxCommandEvent&) {
 void DesignerFrame::OnOpenRecent(wxCommandEvent& event) {
   const wxString path = history_.GetHistoryFile(static_cast<std::size_t>(event.GetId() - wxID_FILE1));
   if (!MayDiscard()) return;
-  if (!OpenProject(path.utf8_string())) history_.RemoveFileFromHistory(static_cast<std::size_t>(event.GetId() - wxID_FILE1));
+  if (!OpenProject(path.utf8_string()))
+    history_.RemoveFileFromHistory(static_cast<std::size_t>(event.GetId() - wxID_FILE1));
 }
 
 bool DesignerFrame::OpenProject(const std::string& path) {
@@ -277,8 +288,8 @@ bool DesignerFrame::OpenProject(const std::string& path) {
     document_.Open(path);
     Remember(path);
     if (document_.MovedOntoPage() > 0) {
-      SetStatusText(wxString::Format("Moved %zu buttons that lay above or left of the page onto it",
-                                     document_.MovedOntoPage()));
+      SetStatusText(
+          wxString::Format("Moved %zu buttons that lay above or left of the page onto it", document_.MovedOntoPage()));
     }
   } catch (const std::exception& error) {
     ShowError("Cannot open " + path, error);
@@ -454,14 +465,18 @@ void DesignerFrame::OnDelete(wxCommandEvent&) {
 
 void DesignerFrame::OnUpdateEdit(wxUpdateUIEvent& event) {
   switch (event.GetId()) {
-    case wxID_UNDO: return event.Enable(document_.CanUndo());
-    case wxID_REDO: return event.Enable(document_.CanRedo());
-    default: return event.Enable(!canvas_->Selected().Empty());
+    case wxID_UNDO:
+      return event.Enable(document_.CanUndo());
+    case wxID_REDO:
+      return event.Enable(document_.CanRedo());
+    default:
+      return event.Enable(!canvas_->Selected().Empty());
   }
 }
 
 void DesignerFrame::OnUserGuide(wxCommandEvent&) {
-  const std::string guide = platform::NativePath(settings::HelpDocumentPath(platform::FromUtf8(session_.Library().Path())));
+  const std::string guide =
+      platform::NativePath(settings::HelpDocumentPath(platform::FromUtf8(session_.Library().Path())));
   OpenOnDesktop(this, guide, "the user guide", true);
 }
 
@@ -500,25 +515,28 @@ void DesignerFrame::Edited() {
 
 void DesignerFrame::ShowSelection() {
   const std::vector<std::size_t>& selected = canvas_->Selected().Indices();
-  if (selected.empty()) return SetStatusText(wxString::Format("%d %%", static_cast<int>(canvas_->Zoom() * 100 + 0.5)), 1);
+  if (selected.empty())
+    return SetStatusText(wxString::Format("%d %%", static_cast<int>(canvas_->Zoom() * 100 + 0.5)), 1);
   platform::RECT all = document_.Buttons()[selected.front()].placed.bounds;
   for (std::size_t index : selected) {
     const platform::RECT& r = document_.Buttons()[index].placed.bounds;
-    all = {std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right), std::max(all.bottom, r.bottom)};
+    all = {std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+           std::max(all.bottom, r.bottom)};
   }
   const std::string what = selected.size() == 1 ? document_.Buttons()[selected.front()].placed.element_id
                                                 : std::to_string(selected.size()) + " buttons";
   SetStatusText(FromUtf8(what) + wxString::Format(": %d, %d  %d x %d", all.left, all.top, all.right - all.left,
-                                                  all.bottom - all.top), 1);
+                                                  all.bottom - all.top),
+                1);
 }
 
 bool DesignerFrame::MayReplace(const std::string& folder, const std::vector<std::string>& files) {
   std::string list;
   for (const std::string& name : files) list += "\n    " + name;
-  wxMessageDialog ask(this,
-                      FromUtf8("Publishing would replace files in " + folder + " that it did not write:" + list +
-                               "\n\nReplace them?"),
-                      "Adorio designer", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+  wxMessageDialog ask(
+      this,
+      FromUtf8("Publishing would replace files in " + folder + " that it did not write:" + list + "\n\nReplace them?"),
+      "Adorio designer", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
   ask.SetYesNoLabels("&Replace", "&Cancel");
   return ask.ShowModal() == wxID_YES;
 }
@@ -531,9 +549,12 @@ bool DesignerFrame::MayDiscard() {
                       wxYES_NO | wxCANCEL | wxICON_QUESTION);
   ask.SetYesNoLabels("&Save", "&Don't save");
   switch (ask.ShowModal()) {
-    case wxID_YES: return Save();
-    case wxID_NO: return true;
-    default: return false;
+    case wxID_YES:
+      return Save();
+    case wxID_NO:
+      return true;
+    default:
+      return false;
   }
 }
 

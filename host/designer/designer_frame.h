@@ -2,8 +2,8 @@
 // toolbar that adds buttons, and the design view of the open project.
 #pragma once
 
-#include <wx/filehistory.h>
 #include <wx/fileconf.h>
+#include <wx/filehistory.h>
 #include <wx/frame.h>
 
 #include <functional>

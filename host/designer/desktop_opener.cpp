@@ -21,7 +21,10 @@ constexpr std::chrono::seconds kFailureWindow{10};
 class OpenerProcess : public wxProcess {
  public:
   OpenerProcess(wxWindow* parent, std::string target, wxString what)
-      : parent_(parent), target_(std::move(target)), what_(std::move(what)), started_(std::chrono::steady_clock::now()) {}
+      : parent_(parent),
+        target_(std::move(target)),
+        what_(std::move(what)),
+        started_(std::chrono::steady_clock::now()) {}
 
   void OnTerminate(int, int status) override {
     if (status != 0 && std::chrono::steady_clock::now() - started_ < kFailureWindow && parent_) {

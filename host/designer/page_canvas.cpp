@@ -65,10 +65,13 @@ PageCanvas::PageCanvas(wxWindow* parent, DesignDocument& document, std::function
   Bind(wxEVT_KEY_DOWN, &PageCanvas::OnKeyDown, this);
   Bind(wxEVT_CONTEXT_MENU, &PageCanvas::OnContextMenu, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &PageCanvas::OnCaptureLost, this);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    if (std::optional<wxPoint> at = PointerOnPage()) Select({document_.AddAt(at->x, at->y)});
-    Changed();
-  }, kPlaceHere);
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        if (std::optional<wxPoint> at = PointerOnPage()) Select({document_.AddAt(at->x, at->y)});
+        Changed();
+      },
+      kPlaceHere);
   Reload();
 }
 
@@ -177,7 +180,8 @@ platform::RECT PageCanvas::OnScreen(const platform::RECT& r) const {
 void PageCanvas::DrawSelection(wxDC& dc) const {
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
   dc.SetPen(wxPen(kSelection, 1, wxPENSTYLE_SHORT_DASH));
-  for (std::size_t index : selection_.Indices()) dc.DrawRectangle(ToWx(OnScreen(document_.Buttons()[index].placed.bounds)));
+  for (std::size_t index : selection_.Indices())
+    dc.DrawRectangle(ToWx(OnScreen(document_.Buttons()[index].placed.bounds)));
   if (std::optional<std::size_t> single = selection_.Single()) {
     dc.SetPen(wxPen(kSelection));
     dc.SetBrush(*wxWHITE_BRUSH);
@@ -203,7 +207,8 @@ std::optional<std::size_t> PageCanvas::ButtonAt(const wxPoint& point) const {
 
 wxPoint PageCanvas::PagePoint(const wxPoint& window_point) const {
   const wxPoint unscrolled = CalcUnscrolledPosition(window_point);
-  return wxPoint(static_cast<int>(std::floor(unscrolled.x / Zoom())), static_cast<int>(std::floor(unscrolled.y / Zoom())));
+  return wxPoint(static_cast<int>(std::floor(unscrolled.x / Zoom())),
+                 static_cast<int>(std::floor(unscrolled.y / Zoom())));
 }
 
 std::optional<wxPoint> PageCanvas::PointerOnPage() const {
@@ -238,7 +243,8 @@ void PageCanvas::OnLeftDown(wxMouseEvent& event) {
   }
   if (!selection_.Contains(*hit)) selection_.Set({*hit});
   drag_ = Drag{Grip::kBody, point, *hit, {}};
-  for (std::size_t index : selection_.Indices()) drag_->start.emplace_back(index, document_.Buttons()[index].placed.bounds);
+  for (std::size_t index : selection_.Indices())
+    drag_->start.emplace_back(index, document_.Buttons()[index].placed.bounds);
   if (!HasCapture()) CaptureMouse();
   Changed();
 }
@@ -350,20 +356,26 @@ void PageCanvas::OnKeyDown(wxKeyEvent& event) {
       document_.Remove(selection_.Indices());
       selection_.Clear();
       return Changed();
-    case WXK_LEFT: return Nudge(-step, 0);
-    case WXK_RIGHT: return Nudge(step, 0);
-    case WXK_UP: return Nudge(0, -step);
-    case WXK_DOWN: return Nudge(0, step);
+    case WXK_LEFT:
+      return Nudge(-step, 0);
+    case WXK_RIGHT:
+      return Nudge(step, 0);
+    case WXK_UP:
+      return Nudge(0, -step);
+    case WXK_DOWN:
+      return Nudge(0, step);
     case WXK_TAB:
       if (event.ControlDown() || event.AltDown()) return event.Skip();
       selection_.Step(document_.Buttons().size(), event.ShiftDown());
       return Changed();
     case WXK_RETURN:
-    case WXK_NUMPAD_ENTER: return EditSelection();
+    case WXK_NUMPAD_ENTER:
+      return EditSelection();
     case WXK_ESCAPE:
       selection_.Clear();
       return Changed();
-    default: event.Skip();
+    default:
+      event.Skip();
   }
 }
 

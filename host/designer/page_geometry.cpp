@@ -37,7 +37,8 @@ platform::RECT FreePlace(const std::vector<platform::RECT>& taken, int width, in
   for (std::size_t row = 0;; ++row) {
     const int top = platform::Saturated(kTop + static_cast<std::int64_t>(row) * (height + kSpacing));
     const platform::RECT place{kLeft, top, kLeft + width, platform::Saturated(std::int64_t{top} + height)};
-    const bool free = std::none_of(taken.begin(), taken.end(), [&](const platform::RECT& r) { return Overlap(r, place); });
+    const bool free =
+        std::none_of(taken.begin(), taken.end(), [&](const platform::RECT& r) { return Overlap(r, place); });
     if (free || row > taken.size()) return place;
   }
 }

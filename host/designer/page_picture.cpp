@@ -65,7 +65,8 @@ void WritePagePicture(const HostSession& session, const Project& project, const 
     throw std::runtime_error("the page is " + std::to_string(width) + " by " + std::to_string(height) +
                              " pixels, more than a picture of " + std::to_string(kLargestPicture) + " can hold");
   }
-  wxBitmap bitmap(static_cast<int>(std::max<std::int64_t>(width, 1)), static_cast<int>(std::max<std::int64_t>(height, 1)), 24);
+  wxBitmap bitmap(static_cast<int>(std::max<std::int64_t>(width, 1)),
+                  static_cast<int>(std::max<std::int64_t>(height, 1)), 24);
   {
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);

@@ -9,7 +9,8 @@ namespace host {
 namespace {
 
 platform::RECT HandleAt(int x, int y) {
-  return {x - kHandleSize / 2, y - kHandleSize / 2, x - kHandleSize / 2 + kHandleSize, y - kHandleSize / 2 + kHandleSize};
+  return {x - kHandleSize / 2, y - kHandleSize / 2, x - kHandleSize / 2 + kHandleSize,
+          y - kHandleSize / 2 + kHandleSize};
 }
 
 bool Inside(const platform::RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }

@@ -32,8 +32,9 @@ auto LoadingRecordOf(const PlacedButton& button, Load load) {
   try {
     return load();
   } catch (const platform::CArchiveException& e) {
-    std::string why = e.GetCause() == platform::CArchiveException::endOfFile ? "it ends early"
-                                                                            : "archive error " + std::to_string(e.GetCause());
+    std::string why = e.GetCause() == platform::CArchiveException::endOfFile
+                          ? "it ends early"
+                          : "archive error " + std::to_string(e.GetCause());
     throw std::runtime_error("a saved record is damaged: " + button.element_id + " (" + why + ")");
   }
 }

@@ -19,10 +19,12 @@ ProgramFiles FindProgramFiles(const fs::path& program_folder, const std::optiona
   const fs::path installed_data = (program_folder / ADORIO_DATA_FROM_PROGRAM).lexically_normal();
 
   ProgramFiles files;
-  files.library = library.value_or(in_build_folder ? (program_folder / kLibraryName).string() : installed_library.string());
+  files.library =
+      library.value_or(in_build_folder ? (program_folder / kLibraryName).string() : installed_library.string());
   const fs::path beside_library = fs::path(files.library).parent_path() / kFontLibraryName;
   const bool take_beside = in_build_folder || fs::is_directory(beside_library);
-  files.font_library = font_library.value_or((take_beside ? beside_library : installed_data / kFontLibraryName).string());
+  files.font_library =
+      font_library.value_or((take_beside ? beside_library : installed_data / kFontLibraryName).string());
   files.demo_folder = in_build_folder ? (program_folder / "demo").string() : kInstalledDemoFolder;
   return files;
 }

@@ -99,7 +99,8 @@ class ProjectReader {
       NotAProject(path_, "bad header");
     }
     for (std::size_t i = 0; i < count; ++i) {
-      if (AtEnd()) Inconsistent(path_, "its header counts " + Plural(count, "button") + ", it holds " + std::to_string(i));
+      if (AtEnd())
+        Inconsistent(path_, "its header counts " + Plural(count, "button") + ", it holds " + std::to_string(i));
       project.buttons.push_back(Button());
     }
     if (!AtEnd()) Inconsistent(path_, "its header counts " + Plural(count, "button") + ", it holds more");

@@ -21,7 +21,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 
 platform::RECT ParseBounds(const std::string& text) {
   std::vector<std::string> parts = Split(text, ',');
-  if (parts.size() != 4) throw std::invalid_argument(std::string("Bounds needs ") + kBoundsForms + ", not \"" + text + "\"");
+  if (parts.size() != 4)
+    throw std::invalid_argument(std::string("Bounds needs ") + kBoundsForms + ", not \"" + text + "\"");
   std::int32_t c[4];
   for (std::size_t i = 0; i < 4; ++i) c[i] = ParseNumberInRange("Bounds", parts[i], kBoundsLeast, kBoundsMost);
   if (c[2] < c[0] || c[3] < c[1]) {

@@ -67,8 +67,8 @@ struct FlagWord {
   const char* word;
   std::int32_t value;
 };
-constexpr std::array<FlagWord, 8> kFlagWords = {{
-    {"0", 0}, {"1", 1}, {"false", 0}, {"true", 1}, {"no", 0}, {"yes", 1}, {"off", 0}, {"on", 1}}};
+constexpr std::array<FlagWord, 8> kFlagWords = {
+    {{"0", 0}, {"1", 1}, {"false", 0}, {"true", 1}, {"no", 0}, {"yes", 1}, {"off", 0}, {"on", 1}}};
 
 const RecordField& SettableField(const std::string& name, std::size_t& index) {
   for (index = 0; index < kRecordFields.size(); ++index) {
@@ -120,7 +120,8 @@ std::int32_t ParseAlignment(const RecordField& field, const std::string& text) {
     if (LowerCase(text) == kAlignments[i]) return static_cast<std::int32_t>(i);
   }
   std::int64_t value = 0;
-  if (ParseWhole(text, value, 10) && value >= field.least && value <= field.most) return static_cast<std::int32_t>(value);
+  if (ParseWhole(text, value, 10) && value >= field.least && value <= field.most)
+    return static_cast<std::int32_t>(value);
   throw std::invalid_argument(std::string(field.name) + " needs " + FieldForms(field) + ", not \"" + text + "\"");
 }
 
@@ -169,7 +170,8 @@ std::vector<std::uint8_t> EncodeRecord(Record& record) {
   return bytes;
 }
 
-std::int32_t ParseNumberInRange(const std::string& name, const std::string& text, std::int64_t least, std::int64_t most) {
+std::int32_t ParseNumberInRange(const std::string& name, const std::string& text, std::int64_t least,
+                                std::int64_t most) {
   std::int64_t value = 0;
   if (!ParseWhole(text, value, 10) || value < least || value > most) {
     throw std::invalid_argument(name + " needs a whole number from " + std::to_string(least) + " to " +
@@ -182,12 +184,23 @@ void SetField(Record& record, const std::string& name, const std::string& value)
   std::size_t index = 0;
   const RecordField& field = SettableField(name, index);
   switch (field.kind) {
-    case FieldKind::kText: record.fields[index] = platform::FromUtf8(value); break;
-    case FieldKind::kInteger: record.fields[index] = ParseNumberInRange(name, value, field.least, field.most); break;
-    case FieldKind::kFlag: record.fields[index] = ParseFlag(field, value); break;
-    case FieldKind::kAlignment: record.fields[index] = ParseAlignment(field, value); break;
-    case FieldKind::kColour: record.fields[index] = ParseColour(field, value); break;
-    case FieldKind::kHostNumber: break;
+    case FieldKind::kText:
+      record.fields[index] = platform::FromUtf8(value);
+      break;
+    case FieldKind::kInteger:
+      record.fields[index] = ParseNumberInRange(name, value, field.least, field.most);
+      break;
+    case FieldKind::kFlag:
+      record.fields[index] = ParseFlag(field, value);
+      break;
+    case FieldKind::kAlignment:
+      record.fields[index] = ParseAlignment(field, value);
+      break;
+    case FieldKind::kColour:
+      record.fields[index] = ParseColour(field, value);
+      break;
+    case FieldKind::kHostNumber:
+      break;
   }
 }
 
@@ -195,13 +208,15 @@ std::string ShowValue(const RecordField& field, const FieldValue& value) {
   if (field.kind == FieldKind::kText) return platform::ToUtf8(std::get<platform::Text>(value));
   auto number = std::get<std::int32_t>(value);
   switch (field.kind) {
-    case FieldKind::kColour: return platform::ToUtf8(platform::ColorText(static_cast<std::uint32_t>(number)));
+    case FieldKind::kColour:
+      return platform::ToUtf8(platform::ColorText(static_cast<std::uint32_t>(number)));
     // A stored value outside the names is shown as the number it is.
     case FieldKind::kAlignment:
       return number >= 0 && static_cast<std::size_t>(number) < kAlignments.size()
                  ? kAlignments[static_cast<std::size_t>(number)]
                  : std::to_string(number);
-    default: return std::to_string(number);
+    default:
+      return std::to_string(number);
   }
 }
 
@@ -218,24 +233,36 @@ std::vector<std::string> ShowFields(const Record& record) {
 
 std::string FieldType(const RecordField& field) {
   switch (field.kind) {
-    case FieldKind::kHostNumber: return "number (set by the host)";
-    case FieldKind::kInteger: return field.unit[0] ? std::string("number, ") + field.unit : "number";
-    case FieldKind::kFlag: return "boolean";
-    case FieldKind::kAlignment: return "choice";
-    case FieldKind::kColour: return "colour";
-    case FieldKind::kText: return "text";
+    case FieldKind::kHostNumber:
+      return "number (set by the host)";
+    case FieldKind::kInteger:
+      return field.unit[0] ? std::string("number, ") + field.unit : "number";
+    case FieldKind::kFlag:
+      return "boolean";
+    case FieldKind::kAlignment:
+      return "choice";
+    case FieldKind::kColour:
+      return "colour";
+    case FieldKind::kText:
+      return "text";
   }
   return {};
 }
 
 std::string FieldForms(const RecordField& field) {
   switch (field.kind) {
-    case FieldKind::kHostNumber: return "-";
-    case FieldKind::kInteger: return std::to_string(field.least) + " to " + std::to_string(field.most);
-    case FieldKind::kFlag: return "0 or 1 (also false/true, no/yes, off/on)";
-    case FieldKind::kAlignment: return "left, center or right (or 0 to 2)";
-    case FieldKind::kColour: return "#RRGGBB, #RGB, a CSS colour name or a colour reference 0 to 16777215";
-    case FieldKind::kText: return "any text";
+    case FieldKind::kHostNumber:
+      return "-";
+    case FieldKind::kInteger:
+      return std::to_string(field.least) + " to " + std::to_string(field.most);
+    case FieldKind::kFlag:
+      return "0 or 1 (also false/true, no/yes, off/on)";
+    case FieldKind::kAlignment:
+      return "left, center or right (or 0 to 2)";
+    case FieldKind::kColour:
+      return "#RRGGBB, #RGB, a CSS colour name or a colour reference 0 to 16777215";
+    case FieldKind::kText:
+      return "any text";
   }
   return {};
 }

@@ -28,7 +28,7 @@ enum class FieldKind {
 struct RecordField {
   const char* name;
   FieldKind kind;
-  const char* unit;  // of an integer; empty when it has none
+  const char* unit;          // of an integer; empty when it has none
   std::int32_t least, most;  // the range of an integer
   const char* meaning;
 };
@@ -55,7 +55,8 @@ std::vector<std::uint8_t> EncodeRecord(Record& record);
 // `text` as a decimal number from `least` to `most`, strictly: digits with
 // an optional "-", nothing around them. Throws std::invalid_argument naming
 // `name` (a property, an option).
-std::int32_t ParseNumberInRange(const std::string& name, const std::string& text, std::int64_t least, std::int64_t most);
+std::int32_t ParseNumberInRange(const std::string& name, const std::string& text, std::int64_t least,
+                                std::int64_t most);
 
 // Name=Value as a person writes it (see FieldForms). Throws std::invalid_argument.
 void SetField(Record& record, const std::string& name, const std::string& value);

@@ -41,8 +41,8 @@ std::string PlacedMarkup(const PlacedButton& button, const std::string& markup) 
   const platform::RECT& r = button.bounds;
   const std::int64_t width = std::int64_t{r.right} - r.left, height = std::int64_t{r.bottom} - r.top;
   return "<div style=\"position:absolute;left:" + std::to_string(r.left) + "px;top:" + std::to_string(r.top) +
-         "px;width:" + std::to_string(width) + "px;height:" + std::to_string(height) +
-         "px\">\r\n" + markup + "</div>\r\n";
+         "px;width:" + std::to_string(width) + "px;height:" + std::to_string(height) + "px\">\r\n" + markup +
+         "</div>\r\n";
 }
 
 void Collect(const HostSession& session, const Project& project, const PublishOptions& options, PageParts& parts) {
@@ -111,7 +111,8 @@ std::optional<std::string> RuntimeFileFault(const RuntimeFile& file, const Publi
 void CheckRuntimeFiles(const PublishOptions& options) {
   std::string faults;
   for (const RuntimeFile& file : kRuntimeFiles) {
-    if (std::optional<std::string> fault = RuntimeFileFault(file, options)) faults += (faults.empty() ? "" : "; ") + *fault;
+    if (std::optional<std::string> fault = RuntimeFileFault(file, options))
+      faults += (faults.empty() ? "" : "; ") + *fault;
   }
   if (!faults.empty()) throw std::runtime_error("the site's runtime files are not whole: " + faults);
 }
@@ -143,11 +144,20 @@ std::string EscapedText(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -161,10 +171,11 @@ constexpr const char* kStoreCounts = "<meta name=\"adorio-counts\" content=\"ado
 std::string Page(const PageParts& parts, const PublishOptions& options) {
   const std::string heading = EscapedText(options.title);
   return "<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n<title>" + heading +
-         "</title>\r\n<link rel=\"icon\" href=\"" + kIcon + "\">\r\n<link rel=\"stylesheet\" href=\"fonts.css\">\r\n"
-         "<style>\r\n" + kPageStyle + parts.style + "</style>\r\n" + (options.store ? kStoreCounts : "") +
-         parts.head.Text() +
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n<title>" +
+         heading + "</title>\r\n<link rel=\"icon\" href=\"" + kIcon +
+         "\">\r\n<link rel=\"stylesheet\" href=\"fonts.css\">\r\n"
+         "<style>\r\n" +
+         kPageStyle + parts.style + "</style>\r\n" + (options.store ? kStoreCounts : "") + parts.head.Text() +
          "</head>\r\n<body>\r\n<main style=\"position:relative\">\r\n<h1>" + heading + "</h1>\r\n" + parts.body +
          "</main>\r\n</body>\r\n</html>\r\n";
 }
@@ -244,14 +255,16 @@ Site Compose(const HostSession& session, const Project& project, const PublishOp
   Collect(session, project, options, parts);
   Site site;
   site.own.push_back({"index.html", Page(parts, options)});
-  if (options.csp) site.own.push_back({std::filesystem::path(parts.head.ScriptFolder()) / kStartScriptName, kStartScript});
+  if (options.csp)
+    site.own.push_back({std::filesystem::path(parts.head.ScriptFolder()) / kStartScriptName, kStartScript});
   site.own.push_back({"fonts.css", FontFaces(parts.fonts)});
   if (options.store) {
     for (auto& [name, text] : StoreConfigFiles(*options.store)) site.own.push_back({name, std::move(text)});
   }
   for (const OwnFile& file : site.own) site.names.push_back(file.name.lexically_normal().string());
   if (!project.buttons.empty()) {
-    for (const RuntimeFile& file : kRuntimeFiles) site.names.push_back(platform::NativePath(RuntimeFileName(file, options)));
+    for (const RuntimeFile& file : kRuntimeFiles)
+      site.names.push_back(platform::NativePath(RuntimeFileName(file, options)));
   }
   std::sort(site.names.begin(), site.names.end());
   return site;
@@ -283,10 +296,10 @@ std::vector<std::string> Foreign(const std::filesystem::path& folder, const std:
   return foreign;
 }
 
-
 }  // namespace
 
-std::vector<std::string> ForeignFiles(const HostSession& session, const Project& project, const PublishOptions& options) {
+std::vector<std::string> ForeignFiles(const HostSession& session, const Project& project,
+                                      const PublishOptions& options) {
   return Foreign(NativeFolder(options), Compose(session, project, options).names);
 }
 
@@ -309,7 +322,8 @@ void PublishProject(const HostSession& session, const Project& project, const Pu
   WriteInto(session, project, options, site);
   std::string written;
   for (const std::string& name : site.names) {
-    if (std::optional<std::string> fingerprint = PublishedFingerprint(folder / name)) written += *fingerprint + " " + name + "\n";
+    if (std::optional<std::string> fingerprint = PublishedFingerprint(folder / name))
+      written += *fingerprint + " " + name + "\n";
   }
   const std::filesystem::path list = WrittenList(folder);
   std::error_code error;

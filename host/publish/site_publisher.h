@@ -13,11 +13,11 @@
 namespace host {
 
 struct PublishOptions {
-  std::string folder;                        // the publish folder; created when missing
-  std::vector<std::string> sub_folders;      // the publish sub-folder table, "ext|folder" entries
-  std::string title = "Adorio";              // the page's title and heading
-  std::optional<RedisStore> store;           // the shared store; none keeps the count file
-  bool csp = false;                          // no inline script: the buttons' options as data
+  std::string folder;                    // the publish folder; created when missing
+  std::vector<std::string> sub_folders;  // the publish sub-folder table, "ext|folder" entries
+  std::string title = "Adorio";          // the page's title and heading
+  std::optional<RedisStore> store;       // the shared store; none keeps the count file
+  bool csp = false;                      // no inline script: the buttons' options as data
   // Replace files that publishing did not write there (a page of the user's own).
   bool replace_foreign = true;
 };
@@ -25,7 +25,8 @@ struct PublishOptions {
 // Files in the folder that publishing would replace and that an earlier
 // publishing did not write (or that were changed since), by their names
 // inside the folder. Throws std::runtime_error as PublishProject does.
-std::vector<std::string> ForeignFiles(const HostSession& session, const Project& project, const PublishOptions& options);
+std::vector<std::string> ForeignFiles(const HostSession& session, const Project& project,
+                                      const PublishOptions& options);
 
 // Thrown instead of replacing foreign files; what() names them.
 struct ForeignFilesError : std::runtime_error {

@@ -18,7 +18,8 @@ constexpr int kMaxDatabase = 1 << 20;
 bool IsHostName(std::string_view host) {
   if (host.empty()) return false;
   for (char c : host) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':';
+    bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':';
     if (!plain) return false;
   }
   return true;
@@ -45,8 +46,9 @@ std::string Credentials(const RedisStore& store) {
 std::string ConfigFile(const RedisStore& store) {
   return "<?php\n"
          "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
-         "return array('store' => 'redis', 'host' => '" + store.host + "', 'port' => " + std::to_string(store.port) +
-         ", 'database' => " + std::to_string(store.database) + Credentials(store) + ");\n";
+         "return array('store' => 'redis', 'host' => '" +
+         store.host + "', 'port' => " + std::to_string(store.port) + ", 'database' => " +
+         std::to_string(store.database) + Credentials(store) + ");\n";
 }
 
 // A file name as a pattern that matches only that name.
@@ -62,7 +64,9 @@ std::string Htaccess() {
   return "# Written by adorio-host publish --store: the count file is read from the shared store.\n"
          "<IfModule mod_rewrite.c>\n"
          "RewriteEngine On\n"
-         "RewriteRule ^" + Pattern(kCountFileName) + "$ adorio_update.php?counts [L]\n"
+         "RewriteRule ^" +
+         Pattern(kCountFileName) +
+         "$ adorio_update.php?counts [L]\n"
          "</IfModule>\n";
 }
 

@@ -93,7 +93,9 @@ std::string SizeText(std::size_t bytes) {
 // mkostemp's part of a temporary name: six letters or digits.
 constexpr std::size_t kUniquePart = 6;
 
-std::string TemporaryPrefix(const std::string& path) { return "." + std::filesystem::path(path).filename().string() + "."; }
+std::string TemporaryPrefix(const std::string& path) {
+  return "." + std::filesystem::path(path).filename().string() + ".";
+}
 
 bool IsTemporaryOf(const std::string& name, const std::string& prefix) {
   if (name.size() != prefix.size() + kUniquePart || name.compare(0, prefix.size(), prefix) != 0) return false;
@@ -130,7 +132,8 @@ namespace {
 // The lock file still has the name it was opened by: one removed and made
 // anew meanwhile is another lock.
 bool StillNamed(int descriptor, const std::string& path) {
-  struct stat held {}, named {};
+  struct stat held {
+  }, named{};
   return fstat(descriptor, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
          held.st_ino == named.st_ino;
 }
@@ -157,8 +160,8 @@ FileLock::FileLock(const std::string& path, const struct stat* owner_like) : des
       int error = errno;
       close(descriptor_);
       if (busy) {
-        throw std::runtime_error(path + " stayed locked by another process for " + std::to_string(kLockDeadline.count()) +
-                                 " seconds; try again");
+        throw std::runtime_error(path + " stayed locked by another process for " +
+                                 std::to_string(kLockDeadline.count()) + " seconds; try again");
       }
       Fail(error, "cannot lock", path);
     }

@@ -36,7 +36,8 @@ std::string ReadDisplayNumber(int fd) {
 
 VirtualDisplay::VirtualDisplay() {
   int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("cannot start Xvfb: ") + std::strerror(errno));
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0)
+    throw std::runtime_error(std::string("cannot start Xvfb: ") + std::strerror(errno));
   server_ = StartSilenced({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, pipe_fds[1]);
   close(pipe_fds[1]);
   std::string number = server_ > 0 ? ReadDisplayNumber(pipe_fds[0]) : std::string();

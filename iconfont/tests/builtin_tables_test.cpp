@@ -53,8 +53,8 @@ TEST(FontAwesomeTable, HasTheListedRowsInOrder) {
 
 TEST(FontAwesomeTable, CodesOfNamedRows) {
   const std::vector<Row> rows = {
-      {u"heart", 0xF004},      {u"genderless", 0xF1DB}, {u"circle-thin", 0xF1DB},
-      {u"facebook", 0xF09A},   {u"inr", 0xF156},        {u"adjust", 0xF042},
+      {u"heart", 0xF004},    {u"genderless", 0xF1DB}, {u"circle-thin", 0xF1DB},
+      {u"facebook", 0xF09A}, {u"inr", 0xF156},        {u"adjust", 0xF042},
   };
   for (const Row& row : rows) EXPECT_EQ(CodeOf(kFontAwesomeTable, row.name), row.code);
 }

@@ -19,9 +19,14 @@ struct LibraryTest {
 
 TEST(Catalogue, LibraryTestsMatchWholeTextInExactCase) {
   const LibraryTest cases[] = {
-      {u"Font Awesome", true, false},    {u"FontAwesome", true, false},   {u"font awesome", false, false},
-      {u"Font Awesome ", false, false},  {u"Font Awesome 5 Solid", false, false},
-      {u"Material Icons", false, true},  {u"Material icons", false, false}, {u"Material", false, false},
+      {u"Font Awesome", true, false},
+      {u"FontAwesome", true, false},
+      {u"font awesome", false, false},
+      {u"Font Awesome ", false, false},
+      {u"Font Awesome 5 Solid", false, false},
+      {u"Material Icons", false, true},
+      {u"Material icons", false, false},
+      {u"Material", false, false},
       {u"", false, false},
   };
   for (const LibraryTest& test : cases) {

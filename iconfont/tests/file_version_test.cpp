@@ -24,7 +24,8 @@ TEST(FileVersion, ReplacementKeepingSizeAndTimeIsANewVersion) {
     void (*replace)(const fs::path& file, const fs::path& other);
   };
   const Case cases[] = {
-      {"rewritten in place", [](const fs::path& file, const fs::path& other) {
+      {"rewritten in place",
+       [](const fs::path& file, const fs::path& other) {
          fs::copy_file(other, file, fs::copy_options::overwrite_existing);
        }},
       {"renamed over", [](const fs::path& file, const fs::path& other) { fs::rename(other, file); }},

@@ -140,8 +140,8 @@ struct BoundsWalk {
 };
 
 Bounds CubicBounds(FT_Outline& outline) {
-  static constexpr FT_Outline_Funcs kWalk = {&BoundsWalk::Move, &BoundsWalk::Move, &BoundsWalk::Conic,
-                                             &BoundsWalk::Cubic, 0, 0};
+  static constexpr FT_Outline_Funcs kWalk = {
+      &BoundsWalk::Move, &BoundsWalk::Move, &BoundsWalk::Conic, &BoundsWalk::Cubic, 0, 0};
   BoundsWalk walk;
   FT_Outline_Decompose(&outline, &kWalk, &walk);
   return walk.bounds;

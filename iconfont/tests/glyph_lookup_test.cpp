@@ -17,7 +17,7 @@ TEST(GlyphEntry, SplitsAtTheFirstBarAndEndsTheGlyphPartAtTheNext) {
     std::u16string entry, name, glyph_part;
   };
   const Case cases[] = {
-      {u"heart|f004", u"heart", u"f004"}, {u"|||", u"", u""},   {u"a|b|c", u"a", u"b"},
+      {u"heart|f004", u"heart", u"f004"}, {u"|||", u"", u""}, {u"a|b|c", u"a", u"b"},
       {u"no bar", u"no bar", u""},        {u"x|", u"x", u""},
   };
   for (const Case& test : cases) {
@@ -33,12 +33,13 @@ TEST(GlyphEntry, GlyphPartIsTheCharacterOrAHexadecimalCode) {
     char16_t code;
   };
   const Case cases[] = {
-      {u"7", u'7'},         {u"a", u'a'},         {u"f101", 0xF101},   {u"F101", 0xF101},
-      {u"1f600", 0xF600},   {u" \tf101", 0xF101}, {u"+f101", 0xF101},  {u"0xf101", 0xF101},
-      {u"f10z", 0x0F10},    {u"zz", 0},           {u"", 0},            {u"-1", 0xFFFF},
-      {u"0x", 0},           {u"\u00e9\u00e9", 0},
+      {u"7", u'7'},       {u"a", u'a'},         {u"f101", 0xF101},  {u"F101", 0xF101},
+      {u"1f600", 0xF600}, {u" \tf101", 0xF101}, {u"+f101", 0xF101}, {u"0xf101", 0xF101},
+      {u"f10z", 0x0F10},  {u"zz", 0},           {u"", 0},           {u"-1", 0xFFFF},
+      {u"0x", 0},         {u"\u00e9\u00e9", 0},
   };
-  for (const Case& test : cases) EXPECT_EQ(GlyphPartCode(test.glyph_part), test.code) << platform::ToUtf8(test.glyph_part);
+  for (const Case& test : cases)
+    EXPECT_EQ(GlyphPartCode(test.glyph_part), test.code) << platform::ToUtf8(test.glyph_part);
 }
 
 class IconFontGlyphTest : public ::testing::Test {

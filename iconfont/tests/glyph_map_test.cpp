@@ -85,8 +85,9 @@ TEST(IconFontMap, MapFileEntriesTakeTheNameAndTheGlyphKey) {
 
 TEST(IconFontMap, IconsChildMatchesInAnyCaseAndMayRepeat) {
   TestFolder folder;
-  folder.WriteFile("Icons/icons.json",
-                   R"({"Icons": {"f101": {"name": "one"}}, "other": {"f102": {"name": "no"}}, "ICONS": {"f103": {"name": "two"}}})");
+  folder.WriteFile(
+      "Icons/icons.json",
+      R"({"Icons": {"f101": {"name": "one"}}, "other": {"f102": {"name": "no"}}, "ICONS": {"f103": {"name": "two"}}})");
   EXPECT_EQ(MapOf({folder.Text(), {}}, u"Icons"), (std::vector<std::u16string>{u"one|f101", u"two|f103"}));
 }
 

@@ -30,8 +30,10 @@ TEST(NormaliseGlyphPath, MovesTheRoundedOutlineToTheOrigin) {
 }
 
 TEST(NormaliseGlyphPath, MovesByAtMostAThousand) {
-  EXPECT_EQ(PointsOf(NormaliseGlyphPath(Square(1100, 700, 1200, 800))), (Points{{100, 0}, {200, 0}, {200, 100}, {100, 100}}));
-  EXPECT_EQ(PointsOf(NormaliseGlyphPath(Square(5, 1500, 10, 2000))), (Points{{0, 500}, {5, 500}, {5, 1000}, {0, 1000}}));
+  EXPECT_EQ(PointsOf(NormaliseGlyphPath(Square(1100, 700, 1200, 800))),
+            (Points{{100, 0}, {200, 0}, {200, 100}, {100, 100}}));
+  EXPECT_EQ(PointsOf(NormaliseGlyphPath(Square(5, 1500, 10, 2000))),
+            (Points{{0, 500}, {5, 500}, {5, 1000}, {0, 1000}}));
 }
 
 TEST(CentreGlyphPath, CentresANarrowPathBothWays) {

@@ -10,20 +10,19 @@ namespace {
 const Labels kDefaults{u"Likes", u"Thank you!", u"Voting...", u"Unliked"};
 
 TEST(HeadScript, DefaultLabelsWithoutFolder) {
-  const std::vector<std::string> expected = {
-      "<script type=\"text/javascript\" src=\"adorio.min.js\"></script>",
-      "<script type=\"text/javascript\">",
-      "document.addEventListener('DOMContentLoaded', function(event)",
-      "{",
-      "   var options = {",
-      "      id: '$ID$',",
-      "      likesText: 'Likes',",
-      "      thankyouText: 'Thank you!',",
-      "      votingText: 'Voting...',",
-      "      unlikedText: 'Unliked'}",
-      "   adorio(options);",
-      "});",
-      "</script>"};
+  const std::vector<std::string> expected = {"<script type=\"text/javascript\" src=\"adorio.min.js\"></script>",
+                                             "<script type=\"text/javascript\">",
+                                             "document.addEventListener('DOMContentLoaded', function(event)",
+                                             "{",
+                                             "   var options = {",
+                                             "      id: '$ID$',",
+                                             "      likesText: 'Likes',",
+                                             "      thankyouText: 'Thank you!',",
+                                             "      votingText: 'Voting...',",
+                                             "      unlikedText: 'Unliked'}",
+                                             "   adorio(options);",
+                                             "});",
+                                             "</script>"};
   EXPECT_EQ(Lines(HeadScript(u"", kDefaults)), expected);
 }
 

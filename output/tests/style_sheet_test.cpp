@@ -10,18 +10,53 @@ namespace {
 StyleProperties Defaults() { return {0, 0x000000, u"Arial", 0, 10, 0, 0, 0xFF, 24, 0xFF}; }
 
 TEST(StyleSheet, DefaultButtonGivesAllRules) {
-  const std::vector<std::string> expected = {
-      "#$ID$ *", "{", "   box-sizing: border-box;", "}",
-      "#$ID$", "{", "   align-items: center;", "   justify-content: flex-start;", "   color: #000000;",
-      "   cursor: pointer;", "   display: flex;", "   font-family: Arial;", "   font-weight: normal;",
-      "   font-size: 13px;", "   font-style: normal;", "   height: 100%;", "   padding: 0px;",
-      "   position: relative;", "   box-sizing: border-box;", "   width: 100%;", "}",
-      "#$ID$ svg", "{", "   fill: currentColor;", "}",
-      "#$ID$ .icon{", "   color: #FF0000;", "   display: inline-block;", "   height: 24px;", "   width: 24px;", "}",
-      "#$ID$:hover .icon", "{", "   color: #FF0000;", "}",
-      "#$ID$ .count", "{", "   margin: 0 0 0 0.5em;", "}",
-      "#$ID$.busy", "{", "   cursor: not-allowed;", "}",
-      "#$ID$.busy .count", "{", "   display: none;", "}"};
+  const std::vector<std::string> expected = {"#$ID$ *",
+                                             "{",
+                                             "   box-sizing: border-box;",
+                                             "}",
+                                             "#$ID$",
+                                             "{",
+                                             "   align-items: center;",
+                                             "   justify-content: flex-start;",
+                                             "   color: #000000;",
+                                             "   cursor: pointer;",
+                                             "   display: flex;",
+                                             "   font-family: Arial;",
+                                             "   font-weight: normal;",
+                                             "   font-size: 13px;",
+                                             "   font-style: normal;",
+                                             "   height: 100%;",
+                                             "   padding: 0px;",
+                                             "   position: relative;",
+                                             "   box-sizing: border-box;",
+                                             "   width: 100%;",
+                                             "}",
+                                             "#$ID$ svg",
+                                             "{",
+                                             "   fill: currentColor;",
+                                             "}",
+                                             "#$ID$ .icon{",
+                                             "   color: #FF0000;",
+                                             "   display: inline-block;",
+                                             "   height: 24px;",
+                                             "   width: 24px;",
+                                             "}",
+                                             "#$ID$:hover .icon",
+                                             "{",
+                                             "   color: #FF0000;",
+                                             "}",
+                                             "#$ID$ .count",
+                                             "{",
+                                             "   margin: 0 0 0 0.5em;",
+                                             "}",
+                                             "#$ID$.busy",
+                                             "{",
+                                             "   cursor: not-allowed;",
+                                             "}",
+                                             "#$ID$.busy .count",
+                                             "{",
+                                             "   display: none;",
+                                             "}"};
   EXPECT_EQ(Lines(StyleSheet(Defaults())), expected);
 }
 
@@ -60,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "   font-family: Arial, sans-serif;"},
         LineCase{"non-ASCII name", [](StyleProperties& p) { p.font_name = u"M\u00E9ridien"; }, 12,
                  "   font-family: M\xC3\xA9ridien;"},
-        LineCase{"name closing the style element", [](StyleProperties& p) {
-                   p.font_name = u"Arial;}</style><script>alert(5)</script><style>{"; }, 12,
+        LineCase{"name closing the style element",
+                 [](StyleProperties& p) { p.font_name = u"Arial;}</style><script>alert(5)</script><style>{"; }, 12,
                  "   font-family: \"Arial\\3B \\7D \\3C /style\\3E \\3C script\\3E alert(5)\\3C /script\\3E "
                  "\\3C style\\3E \\7B \";"},
         LineCase{"quotes and a backslash", [](StyleProperties& p) { p.font_name = u"a\"b'c\\d"; }, 12,
@@ -75,8 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"icon height", [](StyleProperties& p) { p.icon_size = 40; }, 29, "   height: 40px;"},
         LineCase{"icon width", [](StyleProperties& p) { p.icon_size = 40; }, 30, "   width: 40px;"},
         LineCase{"hover", [](StyleProperties& p) { p.icon_hover_color = 0x0000FF; }, 34, "   color: #FF0000;"},
-        LineCase{"hover blue", [](StyleProperties& p) { p.icon_hover_color = 0xFF0000; }, 34,
-                 "   color: #0000FF;"}));
+        LineCase{"hover blue", [](StyleProperties& p) { p.icon_hover_color = 0xFF0000; }, 34, "   color: #0000FF;"}));
 
 struct SizeCase {
   std::int32_t points;
@@ -93,13 +127,11 @@ TEST_P(FontSizeTest, PointsBecomePixels) {
 
 INSTANTIATE_TEST_SUITE_P(Output, FontSizeTest,
                          testing::Values(SizeCase{-5, "8"}, SizeCase{0, "8"}, SizeCase{6, "8"}, SizeCase{7, "9.3"},
-                                         SizeCase{8, "11"}, SizeCase{9, "12"}, SizeCase{10, "13"},
-                                         SizeCase{11, "15"}, SizeCase{12, "16"}, SizeCase{13, "19"},
-                                         SizeCase{14, "19"}, SizeCase{15, "21"}, SizeCase{18, "24"},
-                                         SizeCase{20, "27"}, SizeCase{22, "29"}, SizeCase{24, "32"},
-                                         SizeCase{26, "35"}, SizeCase{28, "37"}, SizeCase{29, "48"},
-                                         SizeCase{36, "48"}, SizeCase{37, "64"}, SizeCase{48, "64"},
-                                         SizeCase{49, "96"}, SizeCase{72, "96"},
+                                         SizeCase{8, "11"}, SizeCase{9, "12"}, SizeCase{10, "13"}, SizeCase{11, "15"},
+                                         SizeCase{12, "16"}, SizeCase{13, "19"}, SizeCase{14, "19"}, SizeCase{15, "21"},
+                                         SizeCase{18, "24"}, SizeCase{20, "27"}, SizeCase{22, "29"}, SizeCase{24, "32"},
+                                         SizeCase{26, "35"}, SizeCase{28, "37"}, SizeCase{29, "48"}, SizeCase{36, "48"},
+                                         SizeCase{37, "64"}, SizeCase{48, "64"}, SizeCase{49, "96"}, SizeCase{72, "96"},
                                          // Above the table the size keeps growing.
                                          SizeCase{73, "97"}, SizeCase{80, "107"}, SizeCase{96, "128"},
                                          SizeCase{160, "213"}));

@@ -20,16 +20,17 @@ TEST_P(Utf8Test, ConvertsBothWays) {
 INSTANTIATE_TEST_SUITE_P(Text, Utf8Test,
                          testing::Values(Utf8Case{"", u""}, Utf8Case{"Likes", u"Likes"},
                                          Utf8Case{"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9"},
-                                         Utf8Case{"\xE2\x82\xAC", u"\u20AC"},
-                                         Utf8Case{"\xEF\x80\x84", u"\uF004"},
+                                         Utf8Case{"\xE2\x82\xAC", u"\u20AC"}, Utf8Case{"\xEF\x80\x84", u"\uF004"},
                                          Utf8Case{"\xF0\x9F\x98\x80", u"\U0001F600"}));
 
 TEST(Text, InvalidUtf8BecomesReplacementCharacters) {
-  EXPECT_EQ(FromUtf8("a\xFF" "b"), u"a\uFFFDb");
-  EXPECT_EQ(FromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD");    // overlong "/"
-  EXPECT_EQ(FromUtf8("\xED\xA0\x80"), u"\uFFFD");       // a surrogate
-  EXPECT_EQ(FromUtf8("\xE2\x82"), u"\uFFFD");           // cut short
-  EXPECT_EQ(ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");       // lone surrogate
+  EXPECT_EQ(FromUtf8("a\xFF"
+                     "b"),
+            u"a\uFFFDb");
+  EXPECT_EQ(FromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong "/"
+  EXPECT_EQ(FromUtf8("\xED\xA0\x80"), u"\uFFFD");    // a surrogate
+  EXPECT_EQ(FromUtf8("\xE2\x82"), u"\uFFFD");        // cut short
+  EXPECT_EQ(ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");    // lone surrogate
 }
 
 TEST(Text, Windows1252UsesItsOwnSymbolsAboveAscii) {

@@ -20,8 +20,7 @@ bool XFocusIsOurs(GdkDisplay* display) {
 bool SomeWindowActive() {
   GList* windows = gtk_window_list_toplevels();
   bool active = false;
-  for (GList* item = windows; item && !active; item = item->next)
-    active = gtk_window_is_active(GTK_WINDOW(item->data));
+  for (GList* item = windows; item && !active; item = item->next) active = gtk_window_is_active(GTK_WINDOW(item->data));
   g_list_free(windows);
   return active;
 }

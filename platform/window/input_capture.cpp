@@ -23,8 +23,8 @@ bool Grab(wxWindow* window) {
   gtk_widget_set_can_focus(window->m_wxwindow, TRUE);
   gtk_widget_grab_focus(window->m_wxwindow);
   gtk_grab_add(window->m_widget);
-  const GdkGrabStatus status = gdk_seat_grab(DefaultSeat(), drawing, GDK_SEAT_CAPABILITY_ALL,
-                                             FALSE, nullptr, nullptr, nullptr, nullptr);
+  const GdkGrabStatus status =
+      gdk_seat_grab(DefaultSeat(), drawing, GDK_SEAT_CAPABILITY_ALL, FALSE, nullptr, nullptr, nullptr, nullptr);
   if (status == GDK_GRAB_SUCCESS) return true;
   gtk_grab_remove(window->m_widget);
   return false;

@@ -41,12 +41,18 @@ ScreenMetrics CurrentScreenMetrics() { return Override() ? *Override() : Display
 int GetSystemMetrics(SystemMetric which) {
   const ScreenMetrics metrics = CurrentScreenMetrics();
   switch (which) {
-    case SystemMetric::CxEdge: return metrics.cx_edge;
-    case SystemMetric::CyEdge: return metrics.cy_edge;
-    case SystemMetric::CxHThumb: return metrics.cx_hthumb;
-    case SystemMetric::CyVThumb: return metrics.cy_vthumb;
-    case SystemMetric::CxScreen: return metrics.cx_screen;
-    case SystemMetric::CyScreen: return metrics.cy_screen;
+    case SystemMetric::CxEdge:
+      return metrics.cx_edge;
+    case SystemMetric::CyEdge:
+      return metrics.cy_edge;
+    case SystemMetric::CxHThumb:
+      return metrics.cx_hthumb;
+    case SystemMetric::CyVThumb:
+      return metrics.cy_vthumb;
+    case SystemMetric::CxScreen:
+      return metrics.cx_screen;
+    case SystemMetric::CyScreen:
+      return metrics.cy_screen;
   }
   return 0;
 }

@@ -2,8 +2,8 @@
 
 #include <wx/dc.h>
 #include <wx/renderer.h>
-#include <wx/window.h>
 #include <wx/weakref.h>
+#include <wx/window.h>
 
 #include "platform/text.h"
 
@@ -34,8 +34,7 @@ HTHEME OpenThemeData(wxWindow* window, const std::u16string& class_list) {
 
 void CloseThemeData(HTHEME theme) { delete theme; }
 
-bool DrawThemeBackground(HTHEME theme, wxDC& dc, int part, int state, const wxRect& rect,
-                         const wxRect* clip) {
+bool DrawThemeBackground(HTHEME theme, wxDC& dc, int part, int state, const wxRect& rect, const wxRect* clip) {
   if (!theme || part != CP_DROPDOWNBUTTON) return false;
   wxWindow* window = theme->window ? theme->window.get() : dc.GetWindow();
   if (!window) return false;

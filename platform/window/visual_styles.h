@@ -31,7 +31,6 @@ HTHEME OpenThemeData(wxWindow* window, const std::u16string& class_list);
 void CloseThemeData(HTHEME theme);
 // Draws part in state into rect, clipped to clip when given; false when the
 // handle does not draw that part.
-bool DrawThemeBackground(HTHEME theme, wxDC& dc, int part, int state, const wxRect& rect,
-                         const wxRect* clip);
+bool DrawThemeBackground(HTHEME theme, wxDC& dc, int part, int state, const wxRect& rect, const wxRect* clip);
 
 }  // namespace platform

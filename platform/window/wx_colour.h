@@ -8,9 +8,7 @@
 
 namespace platform {
 
-inline wxColour ToWxColour(COLORREF color) {
-  return wxColour(GetRValue(color), GetGValue(color), GetBValue(color));
-}
+inline wxColour ToWxColour(COLORREF color) { return wxColour(GetRValue(color), GetGValue(color), GetBValue(color)); }
 // An unset wx colour (a DC that was given none) is black, as a fresh context's text is.
 inline COLORREF FromWxColour(const wxColour& colour) {
   return colour.IsOk() ? RGB(colour.Red(), colour.Green(), colour.Blue()) : RGB(0, 0, 0);

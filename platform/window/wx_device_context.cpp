@@ -57,7 +57,9 @@ WxDeviceContext::WxDeviceContext(wxDC& dc, int dpi)
 
 WxDeviceContext::~WxDeviceContext() = default;
 
-LOGFONTW WxDeviceContext::GetStockGuiFont() { return Describe(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), dpi_); }
+LOGFONTW WxDeviceContext::GetStockGuiFont() {
+  return Describe(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), dpi_);
+}
 
 int WxDeviceContext::GetDeviceCaps(int index) { return index == LOGPIXELSY ? dpi_ : 0; }
 
@@ -100,7 +102,8 @@ bool WxDeviceContext::GetTextExtentPoint32(const char16_t* text, int length, SIZ
 
 int WxDeviceContext::DrawText(const char16_t* text, int length, const RECT* rect, unsigned format) {
   if (!text || !rect) return 0;
-  TextLine line = LayOutLine(DrawnText(text, length), *rect, format, [this](std::u16string_view t) { return Measure(t); });
+  TextLine line =
+      LayOutLine(DrawnText(text, length), *rect, format, [this](std::u16string_view t) { return Measure(t); });
   if (line.shown.empty()) return 0;
   const int width = Saturated(std::int64_t{rect->right} - rect->left);
   const int height = Saturated(std::int64_t{rect->bottom} - rect->top);

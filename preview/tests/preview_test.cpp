@@ -13,8 +13,8 @@
 namespace preview {
 namespace {
 
-using platform::RECT;
 using platform::RecordingDeviceContext;
+using platform::RECT;
 using platform::Text;
 
 class FakeGlyphs : public GlyphSource {
@@ -31,7 +31,17 @@ class FakeGlyphs : public GlyphSource {
 };
 
 ButtonLook Look() {
-  return {0,  u"Adorio Fixture", 10, 0, 0, platform::RGB(0x11, 0x22, 0x33), 0, 24, u"Likes", u"heart", u"Font Awesome",
+  return {0,
+          u"Adorio Fixture",
+          10,
+          0,
+          0,
+          platform::RGB(0x11, 0x22, 0x33),
+          0,
+          24,
+          u"Likes",
+          u"heart",
+          u"Font Awesome",
           platform::RGB(0xCC, 0, 0)};
 }
 
@@ -142,11 +152,19 @@ TEST_F(PreviewTest, FontHeightsAtEachResolution) {
     int dpi, font_size, icon_size, text_height, icon_height;
   };
   for (const Case& c : {
-           Case{96, 10, 24, -13, 24}, Case{120, 10, 24, -14, 23}, Case{144, 10, 24, -13, 24},
-           Case{96, 12, 16, -16, 16}, Case{120, 12, 16, -16, 15}, Case{144, 12, 16, -16, 16},
-           Case{96, 11, 10, -15, 9},  Case{120, 11, 10, -14, 10}, Case{144, 11, 10, -15, 10},
+           Case{96, 10, 24, -13, 24},
+           Case{120, 10, 24, -14, 23},
+           Case{144, 10, 24, -13, 24},
+           Case{96, 12, 16, -16, 16},
+           Case{120, 12, 16, -16, 15},
+           Case{144, 12, 16, -16, 16},
+           Case{96, 11, 10, -15, 9},
+           Case{120, 11, 10, -14, 10},
+           Case{144, 11, 10, -15, 10},
            Case{120, 11, 16, -14, 15},
-           Case{96, 9, 32, -12, 32},  Case{120, 9, 32, -12, 32},  Case{144, 9, 32, -12, 32},
+           Case{96, 9, 32, -12, 32},
+           Case{120, 9, 32, -12, 32},
+           Case{144, 9, 32, -12, 32},
        }) {
     RecordingDeviceContext dc(c.dpi);
     FakeGlyphs glyphs;
@@ -189,31 +207,101 @@ TEST_F(PreviewTest, PlacesTheGroupInTheBox) {
   };
   const char16_t* kLong = u"Likes and more likes";  // " 101 Likes and more likes": 25 characters, 200 wide
   for (const Case& c : {
-           Case{"left", {0, 0, 200, 40}, 0, 0, 24, u"Likes", u"heart", nullptr,
+           Case{"left",
+                {0, 0, 200, 40},
+                0,
+                0,
+                24,
+                u"Likes",
+                u"heart",
+                nullptr,
                 {{24, 0, 200, 40}, u" 101 Likes", true, {0, 8, 24, 32}}},
-           Case{"any other alignment acts as left", {0, 0, 200, 40}, 7, 0, 24, u"Likes", u"heart", nullptr,
+           Case{"any other alignment acts as left",
+                {0, 0, 200, 40},
+                7,
+                0,
+                24,
+                u"Likes",
+                u"heart",
+                nullptr,
                 {{24, 0, 200, 40}, u" 101 Likes", true, {0, 8, 24, 32}}},
            // 24 + 2 * 8 + 80 = 120 in 200: shifted by 40, a space left of the centre.
-           Case{"centred, no icon name", {0, 0, 200, 40}, 1, 0, 24, u"Likes", u"", " 101 Likes",
+           Case{"centred, no icon name",
+                {0, 0, 200, 40},
+                1,
+                0,
+                24,
+                u"Likes",
+                u"",
+                " 101 Likes",
                 {{64, 0, 240, 40}, u" 101 Likes", false, {}}},
            // 24 + 16 + 40 = 80 in 200: shifted by 120, ending two spaces short of the edge.
-           Case{"right, empty label", {0, 0, 200, 40}, 2, 0, 24, u"", u"heart", " 101 ",
+           Case{"right, empty label",
+                {0, 0, 200, 40},
+                2,
+                0,
+                24,
+                u"",
+                u"heart",
+                " 101 ",
                 {{144, 0, 320, 40}, u" 101 ", true, {120, 8, 144, 32}}},
            // 24 + 16 + 200 = 240 in 100: shifted left by 70; 76 wide for the label.
-           Case{"centred overflow", {0, 0, 100, 40}, 1, 0, 24, kLong, u"heart", " 101 Likes and more likes",
+           Case{"centred overflow",
+                {0, 0, 100, 40},
+                1,
+                0,
+                24,
+                kLong,
+                u"heart",
+                " 101 Likes and more likes",
                 {{-46, 0, 30, 40}, u" 101 L...", true, {-70, 8, -46, 32}}},
-           Case{"right-aligned overflow", {0, 0, 100, 40}, 2, 0, 24, kLong, u"heart", " 101 Likes and more likes",
+           Case{"right-aligned overflow",
+                {0, 0, 100, 40},
+                2,
+                0,
+                24,
+                kLong,
+                u"heart",
+                " 101 Likes and more likes",
                 {{-116, 0, -40, 40}, u" 101 L...", true, {-140, 8, -116, 32}}},
            // (11 - 24) / 2 truncates to -6: the square reaches out of the box on both sides.
-           Case{"box shorter than the icon", {0, 0, 200, 11}, 0, 0, 24, u"Likes", u"heart", nullptr,
+           Case{"box shorter than the icon",
+                {0, 0, 200, 11},
+                0,
+                0,
+                24,
+                u"Likes",
+                u"heart",
+                nullptr,
                 {{24, 0, 200, 11}, u" 101 Likes", true, {0, -6, 24, 18}}},
            // Box (20,20)-(80,20), empty: 36 wide for the label, which draws nothing in no height.
-           Case{"padding of half the box", {0, 0, 100, 40}, 0, 20, 24, u"Likes", u"heart", nullptr,
+           Case{"padding of half the box",
+                {0, 0, 100, 40},
+                0,
+                20,
+                24,
+                u"Likes",
+                u"heart",
+                nullptr,
                 {{44, 20, 80, 20}, u" ...", true, {20, 8, 44, 32}}},
            // Box (30,30)-(70,10), inverted: the square still stands on its left edge and middle.
-           Case{"padding beyond half the box", {0, 0, 100, 40}, 0, 30, 24, u"Likes", u"heart", nullptr,
+           Case{"padding beyond half the box",
+                {0, 0, 100, 40},
+                0,
+                30,
+                24,
+                u"Likes",
+                u"heart",
+                nullptr,
                 {{54, 30, 70, 10}, u"...", true, {30, 8, 54, 32}}},
-           Case{"padding on all four sides", {100, 200, 300, 260}, 0, 6, 16, u"Likes", u"heart", nullptr,
+           Case{"padding on all four sides",
+                {100, 200, 300, 260},
+                0,
+                6,
+                16,
+                u"Likes",
+                u"heart",
+                nullptr,
                 {{122, 206, 294, 254}, u" 101 Likes", true, {106, 222, 122, 238}}},
        }) {
     for (int dpi : {96, 120, 144}) {
@@ -232,8 +320,8 @@ TEST_F(PreviewTest, PlacesTheGroupInTheBox) {
       std::vector<std::string> measured;
       if (c.measured) {
         const std::string cell = "x" + std::to_string(height);
-        measured = {"GetTextExtentPoint32 \"" + std::string(c.measured) + "\" = " +
-                        std::to_string(8 * static_cast<int>(std::string(c.measured).size())) + cell,
+        measured = {"GetTextExtentPoint32 \"" + std::string(c.measured) +
+                        "\" = " + std::to_string(8 * static_cast<int>(std::string(c.measured).size())) + cell,
                     "GetTextExtentPoint32 \" \" = 8" + cell};
       }
       EXPECT_EQ(Starting(calls, "GetTextExtentPoint32"), measured);
@@ -308,9 +396,10 @@ TEST_F(PreviewTest, TheGlyphComesFromTheLibrarysOwnLookUp) {
     EXPECT_EQ(dc.Drawn()[1].line.shown, c.glyph) << platform::ToUtf8(c.library);
     EXPECT_EQ(glyphs.calls, c.looked_up);
     // The glyph goes in with its own length: nothing at all for a name the table lacks.
-    EXPECT_EQ(Starting(dc.Calls(), "DrawText").back().find(" " + std::to_string(Text(c.glyph).size()) + " (0,8,24,32)") !=
-                  std::string::npos,
-              true)
+    EXPECT_EQ(
+        Starting(dc.Calls(), "DrawText").back().find(" " + std::to_string(Text(c.glyph).size()) + " (0,8,24,32)") !=
+            std::string::npos,
+        true)
         << dc.Calls().back();
   }
 }

@@ -130,8 +130,8 @@ void SavePicture(const wxRect& area, const std::filesystem::path& path) {
   Settle();
   std::filesystem::create_directories(path.parent_path());
   // From the X server itself, which has the popup windows too.
-  const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s", area.width,
-                                            area.height, area.x, area.y, path.string());
+  const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s", area.width, area.height,
+                                            area.x, area.y, path.string());
   if (wxExecute(command, wxEXEC_SYNC) != 0) throw std::runtime_error("no picture: " + command.utf8_string());
 }
 

@@ -45,7 +45,8 @@ TEST(HelpDocument, TheDesktopsOpenerGetsTheGuideAndNothingWhenItIsMissing) {
   OpenDocument(platform::FromUtf8((folder / "missing.pdf").string()));
   std::ofstream(guide) << "%PDF-1.4\n";
   OpenDocument(platform::FromUtf8(guide.string()));
-  for (int i = 0; i < 500 && !std::filesystem::exists(opened); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !std::filesystem::exists(opened); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   setenv("PATH", path.c_str(), 1);
 
   std::ifstream got(opened);

@@ -26,9 +26,9 @@ TEST(IconItemLayout, ScalesWithTheScreenButNeverBelow96) {
   struct Case {
     int dpi, height, glyph_left, glyph_width, name_left;
   };
-  for (Case c : {Case{96, 24, 2, 18, 24}, Case{72, 24, 2, 18, 24}, Case{100, 24, 2, 18, 24}, Case{105, 24, 2, 18, 24},
-                 Case{106, 27, 2, 20, 27}, Case{120, 30, 3, 23, 30}, Case{144, 36, 3, 27, 36},
-                 Case{192, 48, 4, 36, 48}}) {
+  for (Case c :
+       {Case{96, 24, 2, 18, 24}, Case{72, 24, 2, 18, 24}, Case{100, 24, 2, 18, 24}, Case{105, 24, 2, 18, 24},
+        Case{106, 27, 2, 20, 27}, Case{120, 30, 3, 23, 30}, Case{144, 36, 3, 27, 36}, Case{192, 48, 4, 36, 48}}) {
     IconItemLayout layout = IconItemLayout::AtDpi(c.dpi);
     EXPECT_EQ(layout.item_height, c.height) << c.dpi;
     EXPECT_EQ(layout.glyph_left, c.glyph_left) << c.dpi;
@@ -178,9 +178,10 @@ TEST(LibraryGlyphs, AnswerAsTheLookUpsThroughAFreshObject) {
     names.insert(names.end(), {u"SQUARE", u"no such glyph", u"", u"A", u"|"});
     for (const platform::Text& glyph_name : names) {
       platform::CMapStringToString fresh_cache;
-      platform::Text expected = iconfont::IsFontAwesome(name)    ? iconfont::GetFontAwesomeGlyph(glyph_name)
-                                : iconfont::IsMaterialIcons(name) ? iconfont::GetMaterialIconsGlyph(glyph_name)
-                                                                  : iconfont::GetIconFontGlyph(folders, fresh_cache, name, glyph_name);
+      platform::Text expected = iconfont::IsFontAwesome(name) ? iconfont::GetFontAwesomeGlyph(glyph_name)
+                                : iconfont::IsMaterialIcons(name)
+                                    ? iconfont::GetMaterialIconsGlyph(glyph_name)
+                                    : iconfont::GetIconFontGlyph(folders, fresh_cache, name, glyph_name);
       EXPECT_EQ(glyphs.Glyph(glyph_name), expected) << platform::ToUtf8(name) << " " << platform::ToUtf8(glyph_name);
     }
   }

@@ -31,7 +31,9 @@ class Sheet {
 
   std::string FieldText(int id) const { return Field(id).GetValue().utf8_string(); }
   std::string Selected(int id) const { return List(id).GetStringSelection().utf8_string(); }
-  std::string SelectedIconName() const { return IconNames().wxItemContainerImmutable::GetStringSelection().utf8_string(); }
+  std::string SelectedIconName() const {
+    return IconNames().wxItemContainerImmutable::GetStringSelection().utf8_string();
+  }
   std::vector<std::string> Entries(int id) const {
     std::vector<std::string> entries;
     for (const wxString& entry : List(id).GetStrings()) entries.push_back(entry.utf8_string());

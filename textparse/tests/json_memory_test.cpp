@@ -29,7 +29,8 @@ TEST(JsonMemory, TreeStaysProportionalToTheText) {
     std::size_t key_length;
     std::int32_t result;
   };
-  for (const Case& c : {Case{20000, kJsonMalformed}, Case{1001, kJsonMalformed}, Case{1000, kJsonOk}, Case{8, kJsonOk}}) {
+  for (const Case& c :
+       {Case{20000, kJsonMalformed}, Case{1001, kJsonMalformed}, Case{1000, kJsonOk}, Case{8, kJsonOk}}) {
     SCOPED_TRACE(c.key_length);
     const platform::Text text = KeyOverItems(c.key_length, 2000);
     CXmlDocument document;
@@ -44,7 +45,9 @@ TEST(JsonMemory, TreeStaysProportionalToTheText) {
 
 class JsonFileMemory : public testing::Test {
  protected:
-  void SetUp() override { path_ = std::filesystem::temp_directory_path() / ("json-memory-" + std::to_string(getpid())); }
+  void SetUp() override {
+    path_ = std::filesystem::temp_directory_path() / ("json-memory-" + std::to_string(getpid()));
+  }
   void TearDown() override { std::filesystem::remove(path_); }
 
   // The content, then zero bytes up to `size` (a sparse file, no disk used).

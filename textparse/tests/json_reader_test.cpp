@@ -19,8 +19,7 @@ std::string Render(CXmlElement& element) {
   const platform::Text value = element.GetValue();
   if (!value.empty()) out += "=" + platform::ToUtf8(value);
   const char* separator = "{";
-  for (CXmlElement* child = CXmlDocument::GetFirstChild(element); child;
-       child = CXmlDocument::GetNextChild(element)) {
+  for (CXmlElement* child = CXmlDocument::GetFirstChild(element); child; child = CXmlDocument::GetNextChild(element)) {
     out += separator + Render(*child);
     separator = ",";
   }
@@ -44,64 +43,53 @@ TEST_P(ParseJsonTest, GivesTheResultAndTree) {
   EXPECT_EQ(Render(document.GetRoot()), GetParam().tree);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ParseJsonTest,
-    testing::Values(
-        ParseCase{u"{\"icons\": {\"e84d\": {\"name\": \"3d Rotation\"}}}", kJsonOk,
-                  "JSON{icons{e84d{name=3d Rotation}}}"},
-        ParseCase{u"{\"a\": [1, {\"b\": \"x\"}]}", kJsonOk, "JSON{a=1,a{b=x}}"},
-        ParseCase{u"[true, false]", kJsonOk, "JSON{unknown=true,unknown=false}"},
-        ParseCase{u"\"abc\"", kJsonOk, "JSON=abc"},
-        ParseCase{u"{\"a\": [1, [2]]}", kJsonOk, "JSON{a=1,a{unknown=2}}"},
-        ParseCase{u"[[1]]", kJsonOk, "JSON{unknown{unknown=1}}"},
-        ParseCase{u"{\"a\": {}}", kJsonOk, "JSON{a}"},
-        ParseCase{u"{\"a\": []}", kJsonOk, "JSON"},
-        ParseCase{u"{k : [1]}", kJsonOk, "JSON{unknown=1}"},
-        ParseCase{u"{\"a\": 1, \"a\": 2}", kJsonOk, "JSON{a=1,a=2}"},
-        ParseCase{u"{\"a\": 1} {\"b\": 2}", kJsonOk, "JSON{a=1}"},
-        ParseCase{u"\"a\": 1", kJsonOk, "a"},
-        ParseCase{u"{\"a\":\t\"x\"\r\n}", kJsonOk, "JSON{a=x}"}));
+INSTANTIATE_TEST_SUITE_P(Shapes, ParseJsonTest,
+                         testing::Values(ParseCase{u"{\"icons\": {\"e84d\": {\"name\": \"3d Rotation\"}}}", kJsonOk,
+                                                   "JSON{icons{e84d{name=3d Rotation}}}"},
+                                         ParseCase{u"{\"a\": [1, {\"b\": \"x\"}]}", kJsonOk, "JSON{a=1,a{b=x}}"},
+                                         ParseCase{u"[true, false]", kJsonOk, "JSON{unknown=true,unknown=false}"},
+                                         ParseCase{u"\"abc\"", kJsonOk, "JSON=abc"},
+                                         ParseCase{u"{\"a\": [1, [2]]}", kJsonOk, "JSON{a=1,a{unknown=2}}"},
+                                         ParseCase{u"[[1]]", kJsonOk, "JSON{unknown{unknown=1}}"},
+                                         ParseCase{u"{\"a\": {}}", kJsonOk, "JSON{a}"},
+                                         ParseCase{u"{\"a\": []}", kJsonOk, "JSON"},
+                                         ParseCase{u"{k : [1]}", kJsonOk, "JSON{unknown=1}"},
+                                         ParseCase{u"{\"a\": 1, \"a\": 2}", kJsonOk, "JSON{a=1,a=2}"},
+                                         ParseCase{u"{\"a\": 1} {\"b\": 2}", kJsonOk, "JSON{a=1}"},
+                                         ParseCase{u"\"a\": 1", kJsonOk, "a"},
+                                         ParseCase{u"{\"a\":\t\"x\"\r\n}", kJsonOk, "JSON{a=x}"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Leniency, ParseJsonTest,
-    testing::Values(
-        ParseCase{u"", kJsonOk, "JSON"},
-        ParseCase{u"  / only a note\r\n\t/ and another", kJsonOk, "JSON"},
-        ParseCase{u"{\"a\": 1 / note\n}", kJsonOk, "JSON{a=1}"},
-        ParseCase{u"{\"a\": 1 // note\r}", kJsonOk, "JSON{a=1}"},
-        ParseCase{u"{\"a\": tru e}", kJsonOk, "JSON{a=tru}"},
-        ParseCase{u"{\"a\": x:y}", kJsonOk, "JSON{a=x:y}"},
-        ParseCase{u"{\"k\": [\" v \"]}", kJsonOk, "JSON{k= v }"},
-        ParseCase{u"{\" k \": [\"v\"]}", kJsonOk, "JSON{k=v}"},
-        ParseCase{u"{\" k \": \"v\"}", kJsonOk, "JSON{ k =v}"},
-        ParseCase{u"{\"a\": \"\u00e9\"}", kJsonOk, "JSON{a=\u00e9}"},
-        ParseCase{u"{\"a\": \"\\u00e9\"}", kJsonOk, "JSON{a=\\u00e9}"},
-        ParseCase{u"{\"a\": \"say \\\"hi\\\"\"}", kJsonOk, "JSON{a=say \\\"hi\\\"}"},
-        ParseCase{u"{\"a\": \"Tom &amp; Jerry\"}", kJsonOk, "JSON{a=Tom & Jerry}"},
-        ParseCase{u"\"abc", kJsonOk, "JSON"},
-        ParseCase{u"\"ab\\", kJsonOk, "JSON"},
-        ParseCase{std::u16string_view(u"{\"a\": 1}\0}", 10), kJsonOk, "JSON{a=1}"},
-        // Members whose key is an object or array starting with an array
-        // build nothing for the key.
-        ParseCase{u"{[[\"k\": \"v\"]]}", kJsonOk, "JSON=v"},
-        ParseCase{u"{[[{\"a\": 1 2}]]}", kJsonOk, "JSON=2"}));
+INSTANTIATE_TEST_SUITE_P(Leniency, ParseJsonTest,
+                         testing::Values(ParseCase{u"", kJsonOk, "JSON"},
+                                         ParseCase{u"  / only a note\r\n\t/ and another", kJsonOk, "JSON"},
+                                         ParseCase{u"{\"a\": 1 / note\n}", kJsonOk, "JSON{a=1}"},
+                                         ParseCase{u"{\"a\": 1 // note\r}", kJsonOk, "JSON{a=1}"},
+                                         ParseCase{u"{\"a\": tru e}", kJsonOk, "JSON{a=tru}"},
+                                         ParseCase{u"{\"a\": x:y}", kJsonOk, "JSON{a=x:y}"},
+                                         ParseCase{u"{\"k\": [\" v \"]}", kJsonOk, "JSON{k= v }"},
+                                         ParseCase{u"{\" k \": [\"v\"]}", kJsonOk, "JSON{k=v}"},
+                                         ParseCase{u"{\" k \": \"v\"}", kJsonOk, "JSON{ k =v}"},
+                                         ParseCase{u"{\"a\": \"\u00e9\"}", kJsonOk, "JSON{a=\u00e9}"},
+                                         ParseCase{u"{\"a\": \"\\u00e9\"}", kJsonOk, "JSON{a=\\u00e9}"},
+                                         ParseCase{u"{\"a\": \"say \\\"hi\\\"\"}", kJsonOk, "JSON{a=say \\\"hi\\\"}"},
+                                         ParseCase{u"{\"a\": \"Tom &amp; Jerry\"}", kJsonOk, "JSON{a=Tom & Jerry}"},
+                                         ParseCase{u"\"abc", kJsonOk, "JSON"}, ParseCase{u"\"ab\\", kJsonOk, "JSON"},
+                                         ParseCase{std::u16string_view(u"{\"a\": 1}\0}", 10), kJsonOk, "JSON{a=1}"},
+                                         // Members whose key is an object or array starting with an array
+                                         // build nothing for the key.
+                                         ParseCase{u"{[[\"k\": \"v\"]]}", kJsonOk, "JSON=v"},
+                                         ParseCase{u"{[[{\"a\": 1 2}]]}", kJsonOk, "JSON=2"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ParseJsonTest,
-    testing::Values(
-        ParseCase{u"{\"a\": \"x\\q\"}", kJsonMalformed, ""},
-        ParseCase{u"{\"a\": \"\\u00G9\"}", kJsonMalformed, ""},
-        ParseCase{u"{\"a\": 1]", kJsonMalformed, ""},
-        ParseCase{u"{\"a\": [1}", kJsonMalformed, ""},
-        ParseCase{u"}", kJsonMalformed, ""},
-        ParseCase{u"[1]]", kJsonMalformed, ""},
-        ParseCase{u"{\"a\": \u00e9}", kJsonMalformed, ""},
-        ParseCase{u"{\"a\": 1\x7f}", kJsonMalformed, ""},
-        ParseCase{u"\xfeff{}", kJsonMalformed, ""},
-        ParseCase{u"{\"a\": \"x}", kJsonUnclosed, ""},
-        ParseCase{u"{\"a\": 1", kJsonUnclosed, ""},
-        ParseCase{u"[\"\\u00", kJsonUnclosed, ""},
-        ParseCase{std::u16string_view(u"{\"a\": 1\0}", 9), kJsonUnclosed, ""}));
+    testing::Values(ParseCase{u"{\"a\": \"x\\q\"}", kJsonMalformed, ""},
+                    ParseCase{u"{\"a\": \"\\u00G9\"}", kJsonMalformed, ""},
+                    ParseCase{u"{\"a\": 1]", kJsonMalformed, ""}, ParseCase{u"{\"a\": [1}", kJsonMalformed, ""},
+                    ParseCase{u"}", kJsonMalformed, ""}, ParseCase{u"[1]]", kJsonMalformed, ""},
+                    ParseCase{u"{\"a\": \u00e9}", kJsonMalformed, ""}, ParseCase{u"{\"a\": 1\x7f}", kJsonMalformed, ""},
+                    ParseCase{u"\xfeff{}", kJsonMalformed, ""}, ParseCase{u"{\"a\": \"x}", kJsonUnclosed, ""},
+                    ParseCase{u"{\"a\": 1", kJsonUnclosed, ""}, ParseCase{u"[\"\\u00", kJsonUnclosed, ""},
+                    ParseCase{std::u16string_view(u"{\"a\": 1\0}", 9), kJsonUnclosed, ""}));
 
 struct PastTheEndCase {
   std::u16string_view text;

@@ -21,9 +21,7 @@ class XmlDocumentTest : public testing::Test {
 
   CXmlElement& root() { return document_.GetRoot(); }
 
-  static platform::Text NameOf(const CXmlElement* element) {
-    return element ? element->GetName() : u"(none)";
-  }
+  static platform::Text NameOf(const CXmlElement* element) { return element ? element->GetName() : u"(none)"; }
 
   CXmlDocument document_;
 };
@@ -50,9 +48,7 @@ TEST_F(XmlDocumentTest, WalksChildrenInOrderAndStaysAtTheEnd) {
   EXPECT_EQ(NameOf(Doc::GetNextChild(root())), u"(none)");
 }
 
-TEST_F(XmlDocumentTest, NextChildBeforeFirstIsNone) {
-  EXPECT_EQ(Doc::GetNextChild(root()), nullptr);
-}
+TEST_F(XmlDocumentTest, NextChildBeforeFirstIsNone) { EXPECT_EQ(Doc::GetNextChild(root()), nullptr); }
 
 TEST_F(XmlDocumentTest, FirstChildOfAChildlessElementClearsTheCursor) {
   CXmlElement& a = *Doc::GetFirstChild(root());

@@ -12,9 +12,10 @@ TEST_F(HostCommands, HelpListsEveryCommandWithoutTheLibrary) {
     EXPECT_EQ(help.status, 0) << asked << ": " << help.err;
     EXPECT_EQ(help.err, "") << asked;
     EXPECT_EQ(help.out.rfind("usage: adorio-host ", 0), 0u) << asked;
-    for (const char* command : {"\n  help", "\n  properties", "\n  libraries", "\n  icons LIBRARY [FILTER]", "\n  new PROJECT",
-                                "\n  add PROJECT", "\n  set PROJECT ELEMENT", "\n  publish PROJECT OUTDIR",
-                                "\n  counts PROJECT SOURCE [--csv]", "--reset ELEMENT|--all", "--prune", "\n  demo"}) {
+    for (const char* command :
+         {"\n  help", "\n  properties", "\n  libraries", "\n  icons LIBRARY [FILTER]", "\n  new PROJECT",
+          "\n  add PROJECT", "\n  set PROJECT ELEMENT", "\n  publish PROJECT OUTDIR",
+          "\n  counts PROJECT SOURCE [--csv]", "--reset ELEMENT|--all", "--prune", "\n  demo"}) {
       EXPECT_NE(help.out.find(command), std::string::npos) << asked << ": " << command;
     }
   }
@@ -43,20 +44,20 @@ TEST_F(HostCommands, ErrorsAreOneLineAndOnlyUsageErrorsPointToHelp) {
 TEST_F(HostCommands, PropertiesTellTypeUnitRangeDefaultAndMeaning) {
   Result properties = Run("properties");
   ASSERT_EQ(properties.status, 0) << properties.err;
-  for (const char* entry : {
-           "FontSize (number, points), default 10: size of the count and label text\n    1 to 1000\n",
-           "IconColor (colour), default #FF0000: colour of the icon\n    #RRGGBB, #RGB, a CSS colour name",
-           "Alignment (choice), default left: horizontal placement of the icon, count and label\n"
-           "    left, center or right (or 0 to 2)\n",
-           "Bold (boolean), default 0: bold count and label\n    0 or 1 (also false/true, no/yes, off/on)\n",
-           "LikesText (text), default Likes: label after the count at rest\n    any text\n",
-           "IconLibrary (text), default Font Awesome: ", "IconName (text), default heart: ",
-           "Padding (number, pixels), default 0: ", "IconSize (number, pixels), default 24: ",
-           "DisplayMode (number), default 1: ", "Bounds (rectangle, pixels), default below the last button: ",
-           "ThankyouText (text), default Thank you!: ", "VotingText (text), default Voting...: ",
-           "UnlikedText (text), default Unliked: ", "TextColor (colour), default #000000: ",
-           "IconHoverColor (colour), default #FF0000: ", "FontName (text), default Arial: ", "Italic (boolean), default 0: ",
-           "DatabaseFileName (text), default adorio_db.txt: "}) {
+  for (const char* entry :
+       {"FontSize (number, points), default 10: size of the count and label text\n    1 to 1000\n",
+        "IconColor (colour), default #FF0000: colour of the icon\n    #RRGGBB, #RGB, a CSS colour name",
+        "Alignment (choice), default left: horizontal placement of the icon, count and label\n"
+        "    left, center or right (or 0 to 2)\n",
+        "Bold (boolean), default 0: bold count and label\n    0 or 1 (also false/true, no/yes, off/on)\n",
+        "LikesText (text), default Likes: label after the count at rest\n    any text\n",
+        "IconLibrary (text), default Font Awesome: ", "IconName (text), default heart: ",
+        "Padding (number, pixels), default 0: ", "IconSize (number, pixels), default 24: ",
+        "DisplayMode (number), default 1: ", "Bounds (rectangle, pixels), default below the last button: ",
+        "ThankyouText (text), default Thank you!: ", "VotingText (text), default Voting...: ",
+        "UnlikedText (text), default Unliked: ", "TextColor (colour), default #000000: ",
+        "IconHoverColor (colour), default #FF0000: ", "FontName (text), default Arial: ",
+        "Italic (boolean), default 0: ", "DatabaseFileName (text), default adorio_db.txt: "}) {
     EXPECT_NE(properties.out.find(entry), std::string::npos) << entry;
   }
   EXPECT_EQ(properties.out.find("\nID ("), std::string::npos) << "the host's own number is not offered";
@@ -69,13 +70,19 @@ TEST_F(HostCommands, PropertiesTakeThePersonsFormsAndShowReadsBack) {
     std::string assignment;
     std::string shown;
   };
-  for (const Case& c : std::vector<Case>{
-           {"IconColor=#0F8", "IconColor=#00FF88"}, {"IconColor=rebeccapurple", "IconColor=#663399"},
-           {"IconColor=RED", "IconColor=#FF0000"}, {"IconColor=#a0b1c2", "IconColor=#A0B1C2"},
-           {"IconColor=65280", "IconColor=#00FF00"}, {"Alignment=Right", "Alignment=right"},
-           {"Alignment=1", "Alignment=center"}, {"Bold=true", "Bold=1"}, {"Bold=off", "Bold=0"},
-           {"Italic=YES", "Italic=1"}, {"FontSize=1000", "FontSize=1000"}, {"IconSize=0", "IconSize=0"},
-           {"Bounds=-5,0,10,2", "Bounds=-5,0,10,2"}}) {
+  for (const Case& c : std::vector<Case>{{"IconColor=#0F8", "IconColor=#00FF88"},
+                                         {"IconColor=rebeccapurple", "IconColor=#663399"},
+                                         {"IconColor=RED", "IconColor=#FF0000"},
+                                         {"IconColor=#a0b1c2", "IconColor=#A0B1C2"},
+                                         {"IconColor=65280", "IconColor=#00FF00"},
+                                         {"Alignment=Right", "Alignment=right"},
+                                         {"Alignment=1", "Alignment=center"},
+                                         {"Bold=true", "Bold=1"},
+                                         {"Bold=off", "Bold=0"},
+                                         {"Italic=YES", "Italic=1"},
+                                         {"FontSize=1000", "FontSize=1000"},
+                                         {"IconSize=0", "IconSize=0"},
+                                         {"Bounds=-5,0,10,2", "Bounds=-5,0,10,2"}}) {
     Result set = Run("set " + project_ + " Adorio1 '" + c.assignment + "'");
     ASSERT_EQ(set.status, 0) << c.assignment << ": " << set.err;
     EXPECT_NE(Run("show " + project_ + " Adorio1").out.find(c.shown + "\n"), std::string::npos) << c.assignment;

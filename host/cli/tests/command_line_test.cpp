@@ -111,8 +111,8 @@ TEST_F(CommandLine, EachCommandTellsItsOwnUsage) {
            {"publish",
             {"usage: adorio-host publish PROJECT OUTDIR [--store redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]] [--csp] "
              "[--force] [--folders EXT|FOLDER ...]\n",
-             "\n  OUTDIR ", "\n  --store redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]\n", "\n  --csp ",
-             "\n  --force ", "\n  --folders EXT|FOLDER ... "}},
+             "\n  OUTDIR ", "\n  --store redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]\n", "\n  --csp ", "\n  --force ",
+             "\n  --folders EXT|FOLDER ... "}},
            {"counts",
             {"usage: adorio-host counts PROJECT SOURCE [--csv] [--chart OUT.png] [--reset ELEMENT|--all] [--prune]\n",
              "\n  SOURCE ", "\n  --csv ", "\n  --chart OUT.png ", "\n  --reset ELEMENT|--all ", "\n  --prune "}},
@@ -124,7 +124,8 @@ TEST_F(CommandLine, EachCommandTellsItsOwnUsage) {
     EXPECT_EQ(help.status, 0) << c.command << ": " << help.err;
     EXPECT_EQ(help.err, "") << c.command;
     EXPECT_EQ(help.out.rfind(c.told[0], 0), 0u) << c.command << ": " << help.out;
-    for (const std::string& told : c.told) EXPECT_NE(help.out.find(told), std::string::npos) << c.command << ": " << told;
+    for (const std::string& told : c.told)
+      EXPECT_NE(help.out.find(told), std::string::npos) << c.command << ": " << told;
     for (const std::string& asked : {c.command + " --help", c.command + " -h", "help " + c.command}) {
       Result again = Run(asked);
       EXPECT_EQ(again.status, 0) << asked;

@@ -14,8 +14,11 @@ TEST_F(HostCommands, InfoTellsWhatTheLibraryExportsAndWhereItIs) {
             "toolbar text: Adorio\n"
             "version: 11\n"
             "toolbar bitmap: 16x16, 24 bits per pixel\n"
-            "library: " + build + "/adorio.pwx\n"
-            "font library: " + build + "/fontlib\n");
+            "library: " +
+                build +
+                "/adorio.pwx\n"
+                "font library: " +
+                build + "/fontlib\n");
 }
 
 TEST_F(HostCommands, PlacesButtonsAndSavesTheirRecords) {
@@ -99,13 +102,13 @@ TEST_F(HostCommands, ErrorsExitWithTwoAndLeaveTheProjectAlone) {
   Run("new " + project_);
   Run("add " + project_);
   std::string before = Slurp(project_);
-  for (const std::string& bad : std::vector<std::string>
-       {"set " + project_ + " Adorio1 FontSize=big", "set " + project_ + " Adorio1 NoSuchName=1",
-        "set " + project_ + " Adorio1 IconColor=#12345", "set " + project_ + " Adorio1 FontSize=99999999999",
-        "set " + project_ + " Adorio9 FontSize=12", "set " + project_ + " Adorio1 LikesText",
-        "set " + project_ + " Adorio1 Bounds=1,2,3", "remove " + project_ + " Adorio7", "new " + project_,
-        "css " + (dir_ / "missing.prj").string() + " Adorio1", "add " + (dir_ / "missing.prj").string(),
-        "frobnicate", "", "--library /nowhere.pwx info"}) {
+  for (const std::string& bad : std::vector<std::string>{
+           "set " + project_ + " Adorio1 FontSize=big", "set " + project_ + " Adorio1 NoSuchName=1",
+           "set " + project_ + " Adorio1 IconColor=#12345", "set " + project_ + " Adorio1 FontSize=99999999999",
+           "set " + project_ + " Adorio9 FontSize=12", "set " + project_ + " Adorio1 LikesText",
+           "set " + project_ + " Adorio1 Bounds=1,2,3", "remove " + project_ + " Adorio7", "new " + project_,
+           "css " + (dir_ / "missing.prj").string() + " Adorio1", "add " + (dir_ / "missing.prj").string(),
+           "frobnicate", "", "--library /nowhere.pwx info"}) {
     Result result = Run(bad);
     EXPECT_EQ(result.status, 2) << bad;
     EXPECT_EQ(result.err.rfind("adorio-host: ", 0), 0u) << bad << ": " << result.err;

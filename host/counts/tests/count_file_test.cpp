@@ -77,10 +77,18 @@ TEST(CountFile, ResetsAndPrunesRecordsOnLinesOfEveryKind) {
     std::string after;
   };
   for (const Edit& e : std::vector<Edit>{
-           {"a reset after a byte-order mark", "\xEF\xBB\xBF" "a,1\r\nb,2\r\n", only("a"), all,
-            "\xEF\xBB\xBF" "a,0\r\nb,2\r\n"},
-           {"the first record dropped after a byte-order mark", "\xEF\xBB\xBF" "a,1\r\nb,2\r\n", none, all_but("a"),
-            "\xEF\xBB\xBF" "b,2\r\n"},
+           {"a reset after a byte-order mark",
+            "\xEF\xBB\xBF"
+            "a,1\r\nb,2\r\n",
+            only("a"), all,
+            "\xEF\xBB\xBF"
+            "a,0\r\nb,2\r\n"},
+           {"the first record dropped after a byte-order mark",
+            "\xEF\xBB\xBF"
+            "a,1\r\nb,2\r\n",
+            none, all_but("a"),
+            "\xEF\xBB\xBF"
+            "b,2\r\n"},
            {"a reset between lone CRs", "a,1\rb,2\rc,3", only("b"), all, "a,1\rb,0\r\nc,3"},
            {"a record dropped between lone CRs", "a,1\rb,2\rc,3", none, all_but("b"), "a,1\rc,3"},
            {"every record reset, empty lines kept", "a,1\r\n\r\n\nb,2", all, all, "a,0\r\n\r\n\nb,0\r\n"},

@@ -59,8 +59,8 @@ class FixedReplyServer {
 };
 
 std::string HttpReply(const std::string& status, const std::string& body) {
-  return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
-         "\r\nConnection: close\r\n\r\n" + body;
+  return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+         body;
 }
 
 class Counts : public HostCommands {
@@ -76,7 +76,9 @@ class Counts : public HostCommands {
     fs::create_directories(site_);
   }
 
-  void WriteCounts(const std::string& bytes) const { std::ofstream(site_ / "adorio_db.txt", std::ios::binary) << bytes; }
+  void WriteCounts(const std::string& bytes) const {
+    std::ofstream(site_ / "adorio_db.txt", std::ios::binary) << bytes;
+  }
   std::string Counts_() const { return Slurp(site_ / "adorio_db.txt"); }
 
   fs::path site_;

@@ -24,7 +24,8 @@ class Answer : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
     ++asked;
-    if (auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow("target"))) offered = field->GetValue().utf8_string();
+    if (auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow("target")))
+      offered = field->GetValue().utf8_string();
     return answer_;
   }
   void Exit(wxDialog*) override {}

@@ -22,7 +22,8 @@ class Document : public HostCommands {
   std::vector<int> EdgesOf(std::size_t index) const { return Edges(document_.Buttons()[index].placed.bounds); }
 
   ExtensionLibrary library_{ADORIO_LIBRARY};
-  HostSession session_{library_, {std::string(ADORIO_FONTLIB) + "/libraries", std::string(ADORIO_FONTLIB) + "/fontawesome"}};
+  HostSession session_{library_,
+                       {std::string(ADORIO_FONTLIB) + "/libraries", std::string(ADORIO_FONTLIB) + "/fontawesome"}};
   DesignDocument document_{session_};
 };
 
@@ -130,8 +131,9 @@ TEST_F(Document, PastedButtonsKeepTheirRecordsAndGetNewIds) {
   EXPECT_EQ(Edges(other.Buttons()[0].placed.bounds), (std::vector<int>{20, 20, 220, 60}));
   EXPECT_EQ(other.Buttons()[0].placed.element_id, "Adorio2");
 
-  for (const std::string& bad : {std::string("hello"), std::string("adorio-project 1\nnext 1 buttons 0\n"),
-                                 std::string("adorio-project 1\nnext 2 buttons 1\nbutton Adorio1 1 0 0 9 9 3\nxyz\n")}) {
+  for (const std::string& bad :
+       {std::string("hello"), std::string("adorio-project 1\nnext 1 buttons 0\n"),
+        std::string("adorio-project 1\nnext 2 buttons 1\nbutton Adorio1 1 0 0 9 9 3\nxyz\n")}) {
     EXPECT_THROW(document_.Paste(bad), std::runtime_error) << bad;
   }
   EXPECT_EQ(document_.Buttons().size(), 2u);

@@ -3,9 +3,9 @@
 // the saved project is read back.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/log.h>
-#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
@@ -126,7 +126,8 @@ class DesignerInput : public HostCommands {
 
   std::vector<std::vector<int>> Placed(DesignerFrame* frame = nullptr) const {
     std::vector<std::vector<int>> all;
-    for (const auto& button : (frame ? frame : frame_)->Document().Buttons()) all.push_back(Edges(button.placed.bounds));
+    for (const auto& button : (frame ? frame : frame_)->Document().Buttons())
+      all.push_back(Edges(button.placed.bounds));
     return all;
   }
 
@@ -142,7 +143,8 @@ class DesignerInput : public HostCommands {
   bool Marked(DesignerFrame* frame = nullptr) const { return (frame ? frame : frame_)->GetTitle().Contains("*"); }
 
   ExtensionLibrary library_{ADORIO_LIBRARY};
-  HostSession session_{library_, {std::string(ADORIO_FONTLIB) + "/libraries", std::string(ADORIO_FONTLIB) + "/fontawesome"}};
+  HostSession session_{library_,
+                       {std::string(ADORIO_FONTLIB) + "/libraries", std::string(ADORIO_FONTLIB) + "/fontawesome"}};
   wxUIActionSimulator sim_;
   DesignerFrame* frame_ = nullptr;
   std::vector<DesignerFrame*> frames_;
@@ -324,8 +326,7 @@ TEST_F(DesignerInput, RemembersTheProjectsOpenedLast) {
     Settle();
   }
   const std::string kept = Slurp(dir_ / "config" / "adorio" / "adorio.conf");
-  EXPECT_NE(kept.find(std::filesystem::absolute(project_).string()), std::string::npos)
-      << kept;
+  EXPECT_NE(kept.find(std::filesystem::absolute(project_).string()), std::string::npos) << kept;
 }
 
 TEST_F(DesignerInput, CtrlAndTheWheelZoomAndTheContextMenuEdits) {
@@ -371,7 +372,8 @@ class WithOpener : public DesignerInput {
   void UseOpener(int status) {
     std::filesystem::create_directories(dir_ / "bin");
     const std::filesystem::path opener = dir_ / "bin" / "xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" >'" << (dir_ / "opened").string() << "'\nexit " << status << "\n";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" >'" << (dir_ / "opened").string() << "'\nexit " << status
+                          << "\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     path_ = std::getenv("PATH");
     setenv("PATH", ((dir_ / "bin").string() + ":" + path_).c_str(), 1);

@@ -69,7 +69,8 @@ class Designer : public HostCommands {
   static std::vector<int> Edges(const platform::RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
   ExtensionLibrary library_{ADORIO_LIBRARY};
-  HostSession session_{library_, {std::string(ADORIO_FONTLIB) + "/libraries", std::string(ADORIO_FONTLIB) + "/fontawesome"}};
+  HostSession session_{library_,
+                       {std::string(ADORIO_FONTLIB) + "/libraries", std::string(ADORIO_FONTLIB) + "/fontawesome"}};
   DesignerFrame* frame_ = nullptr;
 };
 

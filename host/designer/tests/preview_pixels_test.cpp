@@ -46,9 +46,12 @@ struct PlacedCase {
 const std::vector<PlacedCase> kButtons = {
     {{"Bounds=20,20,260,60"}, 44, {{20, 28, 44, 52}}},
     {{"Bounds=20,90,300,140", "IconLibrary=Material Icons", "IconName=favorite", "IconSize=32", "Alignment=1",
-      "FontSize=12", "Bold=1"}, {}, {}},
+      "FontSize=12", "Bold=1"},
+     {},
+     {}},
     {{"Bounds=20,170,320,210", "IconLibrary=Ionicons", "IconName=thumbsup", "Alignment=2", "Padding=4", "Italic=1"},
-     {}, {}},
+     {},
+     {}},
     // Centred, wider than its box: shifted left, cut with an ellipsis.
     {{"Bounds=60,240,160,280", "Alignment=1", "LikesText=Likes and many more likes"}, {}, {}},
     // Shorter than the icon: the icon reaches out above and below.
@@ -80,7 +83,8 @@ class PreviewPixels : public HostCommands {
   // What the recording context says each button draws.
   std::vector<Zone> Recorded(int dpi) const {
     ExtensionLibrary library(ADORIO_LIBRARY);
-    HostSession session(library, {std::string(ADORIO_FONTLIB) + "/libraries", std::string(ADORIO_FONTLIB) + "/fontawesome"});
+    HostSession session(library,
+                        {std::string(ADORIO_FONTLIB) + "/libraries", std::string(ADORIO_FONTLIB) + "/fontawesome"});
     std::vector<Zone> zones;
     platform::CStringArray no_folders;
     for (const PlacedButton& button : LoadProject(project_).buttons) {
@@ -105,7 +109,8 @@ class PreviewPixels : public HostCommands {
     const double scale = dpi / 96.0;
     auto scaled = [scale](const platform::RECT& r) {
       return platform::RECT{static_cast<int>(std::floor(r.left * scale)), static_cast<int>(std::floor(r.top * scale)),
-                            static_cast<int>(std::ceil(r.right * scale)), static_cast<int>(std::ceil(r.bottom * scale))};
+                            static_cast<int>(std::ceil(r.right * scale)),
+                            static_cast<int>(std::ceil(r.bottom * scale))};
     };
     for (std::size_t i = 0; i < zones.size() && i < kButtons.size(); ++i) {
       const platform::RECT& icon = zones[i].icon;

@@ -42,14 +42,14 @@ TEST(ProjectFile, KeepsRecordBytesExactly) {
 
 TEST(ProjectFile, DamagedFilesAreRefused) {
   std::string path = TempPath("damaged");
-  for (const char* content : {"", "something else\n", "adorio-project 1\nnext 2 buttons 1\nbutton Adorio1 1 0 0 0 0 10\nabc"}) {
+  for (const char* content :
+       {"", "something else\n", "adorio-project 1\nnext 2 buttons 1\nbutton Adorio1 1 0 0 0 0 10\nabc"}) {
     std::ofstream(path, std::ios::binary) << content;
     EXPECT_THROW(LoadProject(path), std::runtime_error) << content;
   }
   std::filesystem::remove(path);
   EXPECT_THROW(LoadProject(path), std::runtime_error);
 }
-
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -122,8 +122,8 @@ TEST(ProjectFile, ASaveRemovesTheLeftoversOfKilledSaves) {
     struct timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - age_seconds, 0}};
     utimensat(AT_FDCWD, (folder / name).c_str(), times, 0);
   };
-  plant(".site.prj.aB3xYz", 120);  // a killed save's copy
-  plant(".site.prj.Q1w2E3", 5);    // a save still under way, perhaps
+  plant(".site.prj.aB3xYz", 120);   // a killed save's copy
+  plant(".site.prj.Q1w2E3", 5);     // a save still under way, perhaps
   plant(".site.prj.aB3xYz7", 120);  // not a name a save makes
   plant(".other.prj.aB3xYz", 120);  // another project's
   plant("site.prj.aB3xYz", 120);
@@ -132,7 +132,8 @@ TEST(ProjectFile, ASaveRemovesTheLeftoversOfKilledSaves) {
   utimensat(AT_FDCWD, (folder / ".site.prj.DiR123").c_str(), old_times, 0);
   SaveProject(Project{}, path);
   std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{".other.prj.aB3xYz", ".site.prj.DiR123", ".site.prj.Q1w2E3",
                                             ".site.prj.aB3xYz7", "site.prj", "site.prj.aB3xYz"}));

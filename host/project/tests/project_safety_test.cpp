@@ -50,14 +50,15 @@ TEST_F(ProjectSafety, DamagedRecordIsOneLineForEveryCommand) {
     std::string extra = command == "set" ? " Bold=1" : "";
     ExpectOneLineError(command + " " + project_ + " Adorio1" + extra, "a saved record is damaged: Adorio1");
   }
-  ExpectOneLineError("publish " + project_ + " '" + (dir_ / "published").string() + "'", "a saved record is damaged: Adorio1");
+  ExpectOneLineError("publish " + project_ + " '" + (dir_ / "published").string() + "'",
+                     "a saved record is damaged: Adorio1");
   ExpectOneLineError("show " + project_, "a saved record is damaged: Adorio1");
 }
 
 TEST_F(ProjectSafety, RecordSizeIsCheckedBeforeItIsRead) {
   std::string project = Slurp(project_);
-  for (const char* size : {"1000000", "2147483648", "1099511627776", "18446744073709551615", "99999999999999999999999",
-                           "-1", "12x"}) {
+  for (const char* size :
+       {"1000000", "2147483648", "1099511627776", "18446744073709551615", "99999999999999999999999", "-1", "12x"}) {
     Write(project_, WithFirstRecord(project, size, "short\n"));
     ExpectOneLineError("show " + project_, "a saved record is damaged: Adorio1");
   }
@@ -120,7 +121,8 @@ TEST_F(ProjectSafety, ElementIdsAndRectanglesThatNoHostWritesAreRefused) {
        }) {
     std::string content = WithButtonLine(project, c.line);
     Write(project_, content);
-    for (std::string command : {"show " + project_, "add " + project_, "publish " + project_ + " '" + (dir_ / "out").string() + "'"}) {
+    for (std::string command :
+         {"show " + project_, "add " + project_, "publish " + project_ + " '" + (dir_ / "out").string() + "'"}) {
       ExpectOneLineError(command, c.wording);
     }
     EXPECT_EQ(Slurp(project_), content) << "never repaired behind the user's back";
@@ -175,8 +177,8 @@ TEST_F(ProjectSafety, LastElementNumberIsNotExceeded) {
 TEST_F(ProjectSafety, EveryNumberIsRangeChecked) {
   std::string before = Slurp(project_);
   for (std::string value : {"Bounds=99999999999,0,0,0", "Bounds=0,0,0,99999999999", "Bounds=0,0,-1,10",
-                                   "Bounds=1,2,3,4x", "FontSize=99999999999", "FontSize=0", "Padding=-1",
-                                   "IconSize=2147483648", "Alignment=3", "Bold=2", "DisplayMode=-1"}) {
+                            "Bounds=1,2,3,4x", "FontSize=99999999999", "FontSize=0", "Padding=-1",
+                            "IconSize=2147483648", "Alignment=3", "Bold=2", "DisplayMode=-1"}) {
     ExpectOneLineError("set " + project_ + " Adorio1 " + value, value.substr(0, value.find('=')));
     EXPECT_EQ(Slurp(project_), before) << value;
   }

@@ -140,7 +140,8 @@ TEST_F(Publishing, ARuntimeFileThatIsNotWholeIsAnError) {
   for (const Case& c : std::vector<Case>{
            {"adorio_update.php", "", php + ": Is a directory"},
            {"js/adorio.min.js", "", (site_ / "js" / "adorio.min.js").string() + ": Is a directory"},
-           {"", "24", php + " whole: it holds 12288 of its " + std::to_string(Slurp(ADORIO_UPDATE_PHP).size()) + " bytes"},
+           {"", "24",
+            php + " whole: it holds 12288 of its " + std::to_string(Slurp(ADORIO_UPDATE_PHP).size()) + " bytes"},
            {"index.html", "", (site_ / "index.html").string() + ": Is a directory"},
            {"fonts.css", "", (site_ / "fonts.css").string() + ": Is a directory"},
        }) {
@@ -179,7 +180,8 @@ TEST_F(Publishing, RuntimeFilesAreWrittenOncePerPublish) {
 }
 
 TEST_F(Publishing, StoreIsNamedBesideTheEndpointAndTheCountFileServedFromIt) {
-  Result published = Run("publish " + project_ + " '" + site_.string() + "' --store redis://10.1.2.3:6380/2 --folders 'js|js'");
+  Result published =
+      Run("publish " + project_ + " '" + site_.string() + "' --store redis://10.1.2.3:6380/2 --folders 'js|js'");
   ASSERT_EQ(published.status, 0) << published.err;
   EXPECT_EQ(Slurp(site_ / "adorio_config.php"),
             "<?php\n"
@@ -193,8 +195,9 @@ TEST_F(Publishing, StoreIsNamedBesideTheEndpointAndTheCountFileServedFromIt) {
             "</IfModule>\n");
   EXPECT_EQ(Slurp(site_ / "adorio_update.php"), Slurp(ADORIO_UPDATE_PHP));
   EXPECT_TRUE(fs::exists(site_ / "js" / "adorio.min.js"));
-  EXPECT_NE(Slurp(site_ / "index.html").find("</style>\r\n<meta name=\"adorio-counts\" content=\"adorio_update.php?counts\">\r\n"
-                                            "<script type=\"text/javascript\" src=\"js/adorio.min.js\"></script>\r\n"),
+  EXPECT_NE(Slurp(site_ / "index.html")
+                .find("</style>\r\n<meta name=\"adorio-counts\" content=\"adorio_update.php?counts\">\r\n"
+                      "<script type=\"text/javascript\" src=\"js/adorio.min.js\"></script>\r\n"),
             std::string::npos);
 }
 
@@ -218,10 +221,12 @@ TEST_F(Publishing, StoreCredentialsAndTlsGoIntoTheConfigurationOnly) {
   for (const auto& [address, entries] : kGuardedStores) {
     Result published = Run("publish " + project_ + " '" + site_.string() + "' --store '" + address + "'");
     ASSERT_EQ(published.status, 0) << address << ": " << published.err;
-    EXPECT_EQ(Slurp(site_ / "adorio_config.php"),
-              "<?php\n"
-              "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
-              "return array('store' => 'redis', 'host' => '10.1.2.3', 'port' => 6380, 'database' => 2" + entries + ");\n")
+    EXPECT_EQ(
+        Slurp(site_ / "adorio_config.php"),
+        "<?php\n"
+        "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
+        "return array('store' => 'redis', 'host' => '10.1.2.3', 'port' => 6380, 'database' => 2" +
+            entries + ");\n")
         << address;
     for (const char* file : {"index.html", ".htaccess"}) {
       std::string text = Slurp(site_ / file);
@@ -242,7 +247,8 @@ TEST_F(Publishing, ThePageNamesTheClientScriptOnceForAllButtons) {
   for (const char* id : {"Adorio1", "Adorio2", "Adorio3"}) {
     EXPECT_NE(page.find("<script type=\"text/javascript\">\r\n"
                         "document.addEventListener('DOMContentLoaded', function(event)\r\n{\r\n   var options = {\r\n"
-                        "      id: '" + std::string(id) + "',\r\n"),
+                        "      id: '" +
+                        std::string(id) + "',\r\n"),
               std::string::npos)
         << id;
   }
@@ -258,11 +264,13 @@ TEST_F(Publishing, CspPutsTheOptionsIntoThePageAsDataAndStartsThemFromAFile) {
             "<script type=\"text/javascript\" src=\"scripts/adorio.min.js\"></script>\r\n"
             "<script type=\"text/javascript\" src=\"scripts/adorio_start.js\"></script>\r\n"
             "<script type=\"application/json\" class=\"adorio-options\">{\"id\":\"Adorio1\",\"likesText\":\"Likes\","
-            "\"thankyouText\":\"\\u003cb\\u003e\\u0022Done\\u0022\\u003c/b\\u003e \\u0026 more\",\"votingText\":\"Voting...\","
+            "\"thankyouText\":\"\\u003cb\\u003e\\u0022Done\\u0022\\u003c/b\\u003e \\u0026 "
+            "more\",\"votingText\":\"Voting...\","
             "\"unlikedText\":\"Unliked\"}</script>\r\n"
             "<script type=\"application/json\" class=\"adorio-options\">{\"id\":\"Adorio2\",\"likesText\":\"Don't\","
             "\"thankyouText\":\"Thank you!\",\"votingText\":\"Voting...\",\"unlikedText\":\"Unliked\"}</script>\r\n");
-  EXPECT_NE(Slurp(site_ / "scripts" / "adorio_start.js").find("adorio(JSON.parse(options.textContent));"), std::string::npos);
+  EXPECT_NE(Slurp(site_ / "scripts" / "adorio_start.js").find("adorio(JSON.parse(options.textContent));"),
+            std::string::npos);
 }
 
 TEST_F(Publishing, StoreAddressesWithoutADatabaseOrInBrackets) {
@@ -281,10 +289,10 @@ TEST_F(Publishing, WithoutStoreNoStoreFilesAreWritten) {
 }
 
 TEST_F(Publishing, UnusableStoreAddressesAreErrorsAndPublishNothing) {
-  for (const std::string bad : {"redis://host", "http://host:6379", "redis://host:0", "redis://host:65536",
-                                 "redis://host:6379/x", "redis://host:6379/-1", "'redis://ho'\\''st:1'", "redis://:6379",
-                                 "redis://", "redis://[::1:6379", "redis://secret@host:6379", "redis://:x%4@host:6379",
-                                 "redis://:x%zz@host:6379", "rediss://"}) {
+  for (const std::string bad :
+       {"redis://host", "http://host:6379", "redis://host:0", "redis://host:65536", "redis://host:6379/x",
+        "redis://host:6379/-1", "'redis://ho'\\''st:1'", "redis://:6379", "redis://", "redis://[::1:6379",
+        "redis://secret@host:6379", "redis://:x%4@host:6379", "redis://:x%zz@host:6379", "rediss://"}) {
     Result published = Run("publish " + project_ + " '" + site_.string() + "' --store " + bad);
     EXPECT_EQ(published.status, 2) << bad;
     EXPECT_EQ(published.err.rfind("adorio-host: ", 0), 0u) << bad << ": " << published.err;

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 long PeakKibibytes() {
-  rusage usage {};
+  rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
 }

@@ -9,12 +9,8 @@ TEST(FolderOf, IsThePathWithoutItsLastPart) {
     const char* path;
     const char* folder;
   };
-  for (const Case& c : std::vector<Case>{{"/x", "/"},
-                                         {"x", "."},
-                                         {"a/b", "a"},
-                                         {"/a/b/c.txt", "/a/b"},
-                                         {"./x", "."},
-                                         {"../x", ".."}}) {
+  for (const Case& c :
+       std::vector<Case>{{"/x", "/"}, {"x", "."}, {"a/b", "a"}, {"/a/b/c.txt", "/a/b"}, {"./x", "."}, {"../x", ".."}}) {
     EXPECT_EQ(host::FolderOf(c.path), c.folder) << c.path;
   }
 }

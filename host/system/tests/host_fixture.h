@@ -29,8 +29,8 @@ class HostCommands : public testing::Test {
   void SetUp() override {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     // The process id keeps apart the same test run from two checkouts at once.
-    dir_ = std::filesystem::temp_directory_path() / ("adorio-host-test-" + std::to_string(getpid()) + "-" +
-                                                     test->test_suite_name() + "-" + test->name());
+    dir_ = std::filesystem::temp_directory_path() /
+           ("adorio-host-test-" + std::to_string(getpid()) + "-" + test->test_suite_name() + "-" + test->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     project_ = (dir_ / "site.prj").string();
