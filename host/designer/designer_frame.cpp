@@ -17,6 +17,7 @@
 #include "host/designer/browser_view.h"
 #include "host/designer/counts_window.h"
 #include "host/designer/desktop_opener.h"
+#include "host/designer/guarded_action.h"
 #include "host/designer/page_canvas.h"
 #include "host/designer/toolbar_image.h"
 #include "platform/files.h"
@@ -243,19 +244,12 @@ void DesignerFrame::AppendCommand(wxMenu& menu, int id, const wxString& label, c
   BindCommand(wxEVT_MENU, id, handler, failed);
 }
 
-// A failure that escaped a handler would end the event loop and the designer with it, unsaved work and all.
 void DesignerFrame::BindCommand(const wxEventTypeTag<wxCommandEvent>& type, int first, int last,
                                 std::function<void(wxCommandEvent&)> handler, const std::string& failed) {
   Bind(
       type,
       [this, handler = std::move(handler), failed](wxCommandEvent& event) {
-        try {
-          handler(event);
-        } catch (const std::exception& error) {
-          ShowError(failed, error);
-        } catch (...) {
-          ShowError(failed, std::runtime_error("the extension failed in an unexpected way"));
-        }
+        Guarded(this, failed, [&] { handler(event); });
       },
       first, last);
 }
@@ -566,9 +560,7 @@ void DesignerFrame::OnClose(wxCloseEvent& event) {
   Destroy();
 }
 
-void DesignerFrame::ShowError(const std::string& what, const std::exception& error) {
-  wxMessageBox(FromUtf8(what + ":\n" + error.what()), "Adorio designer", wxOK | wxICON_ERROR, this);
-}
+void DesignerFrame::ShowError(const std::string& what, const std::exception& error) { ShowFailure(this, what, error); }
 
 void DesignerFrame::UpdateTitle() {
   const std::string name =

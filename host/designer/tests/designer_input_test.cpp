@@ -140,6 +140,47 @@ class DesignerInput : public HostCommands {
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
 
+  // Answers each modal dialog with OK; with ADORIO_SCREENSHOTS set it is shown
+  // first, photographed as `shot` and closed with Return, as a user closes it.
+  class Shown : public wxModalDialogHook {
+   public:
+    Shown(DesignerInput& test, std::string shot) : test_(test), shot_(std::move(shot)) { Register(); }
+    ~Shown() override { Unregister(); }
+    std::vector<wxString> messages;
+
+   protected:
+    int Enter(wxDialog* dialog) override {
+      if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) messages.push_back(message->GetMessage());
+      if (!std::getenv("ADORIO_SCREENSHOTS")) return wxID_OK;
+      wxTheApp->CallAfter([this] {
+        Screenshot(shot_);
+        test_.sim_.Char(WXK_RETURN);
+      });
+      return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+   private:
+    DesignerInput& test_;
+    std::string shot_;
+  };
+
+  // Right-clicks the page at the point and chooses the menu's item by its key
+  // once the pointer went to `then`, as it does on its way to the item.
+  void ChooseFromMenu(int x, int y, int item_key, wxPoint then) {
+    sim_.MouseMove(Screen(frame_, x, y));
+    Settle();
+    wxTheApp->CallAfter([this, item_key, then] {  // runs while the menu is open
+      Settle();
+      sim_.MouseMove(Screen(frame_, then.x, then.y));
+      Settle();
+      sim_.Char(item_key);
+    });
+    sim_.MouseClick(wxMOUSE_BTN_RIGHT);
+    Settle();
+    Settle();
+  }
+
   bool Marked(DesignerFrame* frame = nullptr) const { return (frame ? frame : frame_)->GetTitle().Contains("*"); }
 
   ExtensionLibrary library_{ADORIO_LIBRARY};
@@ -527,6 +568,42 @@ TEST_F(DesignerInput, ButtonsDrawTwiceAsLargeOnADoubleScaleSurface) {
   const double ratio = static_cast<double>(red_pixels(2.0)) / red_pixels(1.0);
   EXPECT_GT(ratio, 3.5);
   EXPECT_LT(ratio, 4.5);
+}
+
+TEST_F(DesignerInput, PlacesAButtonWhereTheMenuWasOpened) {
+  ChooseFromMenu(299, 350, 'b', wxPoint(150, 200));  // Place a &button here
+  EXPECT_EQ(Placed(), (std::vector<std::vector<int>>{{299, 350, 499, 390}}));
+}
+
+TEST_F(DesignerInput, AClickLeavesAButtonOffTheGridWhereItIs) {
+  Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
+  Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
+  Key('S', wxMOD_CONTROL);
+  Key('G', wxMOD_CONTROL);
+  Click(100, 100);
+  EXPECT_EQ(frame_->Canvas()->SingleSelection(), std::optional<std::size_t>(1));
+  EXPECT_EQ(Placed()[1], (std::vector<int>{20, 80, 220, 120}));
+  EXPECT_FALSE(Marked());
+  Answer cancel(wxID_CANCEL);
+  sim_.MouseDblClick();
+  Settle();
+  EXPECT_EQ(cancel.asked, 1);  // the settings
+  EXPECT_EQ(Placed()[1], (std::vector<int>{20, 80, 220, 120}));
+  EXPECT_FALSE(Marked());
+}
+
+// The page's own input goes through the same guard as the menus: a failure is told and the designer stays.
+TEST_F(DesignerInput, AFailedPlaceFromThePageIsToldAndTheDesignerStays) {
+  std::ofstream(project_, std::ios::binary) << "adorio-project 1\nnext 2147483647 buttons 0\n";
+  frame_ = Open(project_);
+  {
+    Shown told(*this, "designer-place-failed");
+    ChooseFromMenu(299, 350, 'b', wxPoint(150, 200));
+    ASSERT_EQ(told.messages.size(), 1u);
+    EXPECT_TRUE(told.messages[0].Contains("every element number is used")) << told.messages[0].utf8_string();
+  }
+  EXPECT_TRUE(Placed().empty());
+  EXPECT_TRUE(frame_->IsShown());
 }
 
 }  // namespace
