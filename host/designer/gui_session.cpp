@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "host/designer/assert_report.h"
 #include "host/system/virtual_display.h"
 #include "platform/application_fonts.h"
 
@@ -20,6 +21,7 @@ GuiSession::GuiSession(const HostFolders& folders) {
   platform::AddApplicationFonts(folders.font_awesome);
   setenv("NO_AT_BRIDGE", "1", 0);  // no accessibility bus to look for on a virtual display
 
+  ReportAsserts();
   static char program[] = "adorio-host";
   static char* argv[] = {program, nullptr};
   int argc = 1;
@@ -36,6 +38,9 @@ GuiSession::~GuiSession() {
   wxEntryCleanup();
 }
 
-void GuiSession::Run() { wxTheApp->OnRun(); }
+void GuiSession::Run() {
+  wxTheApp->OnRun();
+  ThrowKeptAssert();
+}
 
 }  // namespace host

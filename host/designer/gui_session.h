@@ -1,6 +1,7 @@
 // The host's user interface for one command: a display (our own virtual one
 // when there is none), the icon fonts of the font library available by family
-// name, and the wx application, which only the host creates.
+// name, and the wx application, which only the host creates. No assertion of
+// wx opens a dialog (host/designer/assert_report.h).
 #pragma once
 
 #include <memory>
@@ -19,7 +20,8 @@ class GuiSession {
   GuiSession(const GuiSession&) = delete;
   GuiSession& operator=(const GuiSession&) = delete;
 
-  // Runs the event loop until the last window closes.
+  // Runs the event loop until the last window closes. Throws AssertFailure
+  // when an assertion of wx failed in it and was not told.
   void Run();
 
  private:

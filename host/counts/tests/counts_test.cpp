@@ -141,6 +141,18 @@ TEST_F(Counts, StrangersTextIsShownNotObeyed) {
             "a\\b\xc2\x9b,,,2,no\r\n");
 }
 
+// Columns line up on the terminal: a label of letters beyond ASCII takes a column a character.
+TEST_F(Counts, ColumnsCountCharactersNotBytes) {
+  Run("set " + project_ + " Adorio1 'LikesText=C\xC5\x93ur \xE2\x99\xA5'");
+  WriteCounts("");
+  Result table = Run("counts " + project_ + " '" + site_.string() + "'");
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out,
+            "ELEMENT  LABEL       ICON                    COUNT\n"
+            "Adorio1  C\xC5\x93ur \xE2\x99\xA5      Font Awesome/heart      0\n"
+            "Adorio2  Thumbs, up  Font Awesome/thumbs-up  0\n");
+}
+
 TEST_F(Counts, ReadOverHttpBesideThePage) {
   FixedReplyServer server(HttpReply("200 OK", "Adorio1,3\r\nAdorio4,1\r\n"));
   Result table = Run("counts " + project_ + " " + server.Address() + "/shop/index.html");
