@@ -61,23 +61,12 @@ std::optional<ExtensionLibrary::Object> Collect(const HostSession& session, cons
   return first;
 }
 
-struct RuntimeFile {
-  const char16_t* resource;
-  const char16_t* type;
-  const char16_t* name;
-  bool in_script_folder;  // or else in the publish folder itself
-};
-
-constexpr RuntimeFile kRuntimeFiles[] = {
-    {u"ADORIO.MIN.JS", u"JS", u"adorio.min.js", true},
-    {u"ADORIO_UPDATE.PHP", u"PHP", u"adorio_update.php", false},
-};
+using output::RuntimeFile;
 
 // Where CopyFiles puts the file inside the publish folder, "\\" separating folders.
 platform::Text RuntimeFileName(const RuntimeFile& file, const PublishOptions& options) {
-  if (!file.in_script_folder) return file.name;
   platform::CStringArray table = SubFolderTable(options.sub_folders);
-  const platform::Text sub = output::PublishSubFolder(table, u"x.js");
+  const platform::Text sub = output::RuntimeFileFolder(file, table);
   return sub.empty() ? platform::Text(file.name) : sub + u"\\" + file.name;
 }
 
@@ -109,7 +98,7 @@ std::optional<std::string> RuntimeFileFault(const RuntimeFile& file, const Publi
 // CopyFiles reports nothing, by design: what it left is checked instead.
 void CheckRuntimeFiles(const PublishOptions& options) {
   std::string faults;
-  for (const RuntimeFile& file : kRuntimeFiles) {
+  for (const RuntimeFile& file : output::kRuntimeFiles) {
     if (std::optional<std::string> fault = RuntimeFileFault(file, options))
       faults += (faults.empty() ? "" : "; ") + *fault;
   }
@@ -263,7 +252,7 @@ ComposedSite::ComposedSite(const HostSession& session, const Project& project, P
   }
   for (const OwnFile& file : own_) names_.push_back(file.name.lexically_normal().string());
   if (copier_) {
-    for (const RuntimeFile& file : kRuntimeFiles)
+    for (const RuntimeFile& file : output::kRuntimeFiles)
       names_.push_back(platform::NativePath(RuntimeFileName(file, options_)));
   }
   std::sort(names_.begin(), names_.end());
