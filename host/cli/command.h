@@ -10,7 +10,7 @@
 
 #include "host/project/extension_library.h"
 #include "host/project/host_session.h"
-#include "host/project/program_files.h"
+#include "host/system/program_files.h"
 
 namespace host {
 

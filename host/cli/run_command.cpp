@@ -10,7 +10,7 @@
 #include "host/cli/command_table.h"
 #include "host/cli/command_usage.h"
 #include "host/cli/usage_error.h"
-#include "host/project/program_files.h"
+#include "host/system/program_files.h"
 #include "host/system/program_folder.h"
 
 namespace host {
