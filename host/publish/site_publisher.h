@@ -35,7 +35,7 @@ std::string ProjectTitle(const std::string& project_path);
 
 // A project's site, composed once: each button's object is opened once, and
 // the first one's is kept to copy the runtime files (the same for every
-// button) when the site is written.
+// button) when the site is written, so the session's library outlives it.
 class ComposedSite {
  public:
   // Throws std::runtime_error when a button's record does not load.
