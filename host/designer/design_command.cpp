@@ -13,7 +13,7 @@ namespace host {
 
 void RunDesignCommand(const HostSession& session, const std::string& project_path) {
   std::optional<Project> project;
-  if (std::filesystem::exists(project_path))
+  if (!project_path.empty() && std::filesystem::exists(project_path))
     project = LoadProject(project_path);  // a damaged project fails before any window
   GuiSession gui(session.Folders());
   // An assertion failed while the user works is told on the status bar; the work goes on.

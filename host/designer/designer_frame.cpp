@@ -138,6 +138,7 @@ void DesignerFrame::BuildMenu() {
                 "Serve the page on this computer and open it in the browser", &DesignerFrame::OnViewInBrowser,
                 "Cannot show the page in a browser");
   file->AppendSeparator();
+  file->Append(wxID_CLOSE, "&Close\tCtrl+W", "Close the window; unsaved changes are asked about first");
   file->Append(wxID_EXIT, "&Quit\tCtrl+Q", "Close the designer");
   history_.UseMenu(recent);
   {
@@ -156,8 +157,10 @@ void DesignerFrame::BuildMenu() {
   SetAcceleratorTable(wxAcceleratorTable(1, &redo));
   BindCommand(
       wxEVT_MENU, wxID_FILE1, wxID_FILE9, [this](wxCommandEvent& e) { OnOpenRecent(e); }, "Cannot open the project");
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+  for (int id : {wxID_CLOSE, wxID_EXIT}) {
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, id);
+  }
 }
 
 void DesignerFrame::BuildEditMenu(wxMenuBar& bar) {

@@ -21,7 +21,6 @@ GuiSession::GuiSession(const HostFolders& folders) {
   platform::AddApplicationFonts(folders.font_awesome);
   setenv("NO_AT_BRIDGE", "1", 0);  // no accessibility bus to look for on a virtual display
 
-  ReportAsserts();
   static char program[] = "adorio-host";
   static char* argv[] = {program, nullptr};
   int argc = 1;

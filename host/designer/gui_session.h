@@ -1,7 +1,6 @@
 // The host's user interface for one command: a display (our own virtual one
 // when there is none), the icon fonts of the font library available by family
-// name, and the wx application, which only the host creates. No assertion of
-// wx opens a dialog (host/designer/assert_report.h).
+// name, and the wx application, which only the host creates.
 #pragma once
 
 #include <memory>

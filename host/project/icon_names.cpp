@@ -81,15 +81,13 @@ std::vector<std::string> GlyphNames(const HostSession& session, const std::strin
   return names;
 }
 
-std::vector<std::string> IconWarnings(const HostSession& session, const std::string& element_id, const Record& record) {
-  std::string library = TextFieldOf(record, "IconLibrary"), name = TextFieldOf(record, "IconName");
-  if (!HasLibrary(session, library)) return {element_id + ": " + NoSuchLibrary(session, library)};
+std::optional<std::string> IconWarning(const HostSession& session, const std::string& library,
+                                       const std::string& name) {
+  if (!HasLibrary(session, library)) return NoSuchLibrary(session, library);
   std::vector<std::string> names = GlyphNames(session, library);
-  if (name.empty()) return {};
-  if (!HasGlyph(names, library, name))
-    return {element_id + ": no icon \"" + name + "\" in " + library + Nearest(names, name)};
-  if (std::optional<std::string> damaged = NoOutline(session, library, name)) return {element_id + ": " + *damaged};
-  return {};
+  if (name.empty()) return std::nullopt;
+  if (!HasGlyph(names, library, name)) return "no icon \"" + name + "\" in " + library + Nearest(names, name);
+  return NoOutline(session, library, name);
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/project/terminal_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace host {
@@ -52,6 +53,17 @@ std::string TerminalSafe(std::string_view text) {
       safe += c.code == '\\' ? std::string_view("\\\\") : text.substr(i, c.length);
       i += c.length;
     }
+  }
+  return safe;
+}
+
+std::string TerminalLines(std::string_view text) {
+  std::string safe;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    safe += TerminalSafe(text.substr(start, end - start));
+    if (end < text.size()) safe += '\n';
+    start = end + 1;
   }
   return safe;
 }

@@ -15,6 +15,9 @@ namespace host {
 // part of UTF-8; the backslash doubled, so that every escape reads back one way.
 std::string TerminalSafe(std::string_view text);
 
+// TerminalSafe of each line, the line feeds between them kept.
+std::string TerminalLines(std::string_view text);
+
 // The characters of UTF-8 text, as a terminal gives each one column.
 std::size_t TerminalWidth(std::string_view text);
 

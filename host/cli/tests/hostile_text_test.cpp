@@ -35,7 +35,8 @@ TEST_F(HostileText, ShowAndWarningsEscapeWhatTheProjectHolds) {
                      "bad\x9b'");
   ASSERT_EQ(added.status, 0) << added.err;
   EXPECT_FALSE(HoldsRawControls(added.err)) << added.err;
-  EXPECT_NE(added.err.find("\\xE2\\x80\\xAEbad\\x9B"), std::string::npos) << added.err;
+  // The stored name holds the override, and U+FFFD for the byte that was no UTF-8.
+  EXPECT_NE(added.err.find("\\xE2\\x80\\xAEbad\xEF\xBF\xBD"), std::string::npos) << added.err;
   Result shown = Run("show " + project_);
   ASSERT_EQ(shown.status, 0) << shown.err;
   EXPECT_FALSE(HoldsRawControls(shown.out)) << shown.out;

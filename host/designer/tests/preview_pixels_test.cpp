@@ -243,7 +243,7 @@ TEST_F(PreviewPixels, APipeNamedLikeAFontOrAProjectHangsNothing) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
   for (std::string command : {"show " + pipe, "add " + pipe, "design " + pipe}) {
     Result result = Run(command, "timeout 60");
-    EXPECT_EQ(result.status, 2) << command;
+    EXPECT_EQ(result.status, 1) << command;
     EXPECT_NE(result.err.find("is not a regular file"), std::string::npos) << command << ": " << result.err;
   }
 }
@@ -262,13 +262,13 @@ TEST_F(PreviewPixels, ThePageReachesTwentyPixelsBeyondTheButtons) {
 
   // A rectangle no page has: a clear error, and the picture already there stays.
   Result set = Run("set " + project_ + " Adorio2 Bounds=30,70,1000000,110");
-  EXPECT_EQ(set.status, 2);
+  EXPECT_EQ(set.status, 1);
   EXPECT_NE(set.err.find("Bounds"), std::string::npos) << set.err;
   std::string project = Slurp(project_);
   project.replace(project.find("button Adorio2 2 30 70 150 110"), 30, "button Adorio2 2 30 70 1000000 110");
   std::ofstream(project_, std::ios::binary) << project;
   Result huge = Run("preview " + project_ + " " + png);
-  EXPECT_EQ(huge.status, 2);
+  EXPECT_EQ(huge.status, 1);
   EXPECT_NE(huge.err.find("Adorio2 lies outside the page"), std::string::npos) << huge.err;
   ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
   EXPECT_EQ(image.GetWidth(), 220);

@@ -26,14 +26,29 @@ class DamagedFont : public HostCommands {
   fs::path font_;
 };
 
+std::string Warning(const fs::path& font) {
+  return "adorio-host: warning: Adorio1: the icon font " + font.string() +
+         " holds no outline of \"heart\" (damaged?): the button shows no icon\n";
+}
+
 TEST_F(DamagedFont, AddWarnsNamingTheFontFile) {
   Result added = Run(With("add " + project_ + " IconLibrary=Ionicons IconName=heart"));
   ASSERT_EQ(added.status, 0) << added.err;
   EXPECT_EQ(added.out, "Adorio1\n");
-  EXPECT_EQ(added.err, "adorio-host: warning: Adorio1: the icon font " + font_.string() +
-                           " holds no outline of \"heart\" (damaged?): the button shows no icon\n");
+  EXPECT_EQ(added.err, Warning(font_));
   Result sound = Run("add " + project_ + " IconLibrary=Ionicons IconName=heart");  // the build's own font library
   EXPECT_EQ(sound.err, "");
+}
+
+// The page published or pictured says so too: its button shows no icon there either.
+TEST_F(DamagedFont, PreviewAndPublishWarn) {
+  ASSERT_EQ(Run(With("add " + project_ + " IconLibrary=Ionicons IconName=heart")).status, 0);
+  Result published = Run(With("publish " + project_ + " '" + (dir_ / "site").string() + "'"));
+  EXPECT_EQ(published.status, 0) << published.err;
+  EXPECT_EQ(published.err, Warning(font_));
+  Result pictured = Run(With("preview " + project_ + " '" + (dir_ / "page.png").string() + "'"), "env -u DISPLAY");
+  EXPECT_EQ(pictured.status, 0) << pictured.err;
+  EXPECT_EQ(pictured.err, Warning(font_));
 }
 
 }  // namespace
