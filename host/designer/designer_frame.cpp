@@ -44,11 +44,17 @@ const wxDataFormat& ButtonsFormat() {
 constexpr std::size_t kLargestClipboard = std::size_t{16} << 20;
 constexpr std::size_t kRecentProjects = 8;
 
+// Empty when the clipboard holds no buttons; throws std::runtime_error when it holds more than they can be.
 std::string ClipboardButtons() {
   wxClipboardLocker open;
   if (!open || !wxTheClipboard->IsSupported(ButtonsFormat())) return {};
   wxCustomDataObject data(ButtonsFormat());
-  if (!wxTheClipboard->GetData(data) || data.GetSize() > kLargestClipboard) return {};
+  if (!wxTheClipboard->GetData(data)) return {};
+  if (data.GetSize() > kLargestClipboard) {
+    throw std::runtime_error("the clipboard is too large: it holds " +
+                             std::to_string((data.GetSize() + (1 << 20) - 1) >> 20) +
+                             " MiB, and buttons take at most " + std::to_string(kLargestClipboard >> 20) + " MiB");
+  }
   return std::string(static_cast<const char*>(data.GetData()), data.GetSize());
 }
 
@@ -438,11 +444,7 @@ void DesignerFrame::OnCopy(wxCommandEvent&) {
 void DesignerFrame::OnPaste(wxCommandEvent&) {
   const std::string text = ClipboardButtons();
   if (text.empty()) return SetStatusText("The clipboard holds no buttons");
-  try {
-    canvas_->Select(document_.Paste(text));
-  } catch (const std::exception& error) {
-    ShowError("Cannot paste", error);
-  }
+  canvas_->Select(document_.Paste(text));
   Edited();
 }
 

@@ -50,7 +50,7 @@ UndoHistory::UndoHistory(Project start, std::size_t most_steps)
 // Buttons that stay keep their order (the designer never reorders them); any other change is kept as
 // every button removed and every button added.
 std::optional<UndoHistory::Step> UndoHistory::Difference(const Project& before, const Project& after) {
-  Step step{before.next_number, after.next_number, {}, {}, {}};
+  Step step{before.next_number, after.next_number, {}, {}, {}, {}};
   const auto after_indices = Indices(after);
   const auto before_indices = Indices(before);
   for (std::size_t i = 0; i < before.buttons.size(); ++i) {
@@ -68,17 +68,16 @@ std::optional<UndoHistory::Step> UndoHistory::Difference(const Project& before, 
     const PlacedButton& was = before.buttons[found->second];
     in_order = in_order && found->second >= last_kept && was.id == now.id;
     last_kept = found->second;
-    if (Same(was.bounds, now.bounds) && was.record == now.record) continue;
-    Changed changed{i, was.bounds, now.bounds, std::nullopt};
-    if (was.record != now.record) changed.records.emplace(was.record, now.record);
-    step.changed.push_back(std::move(changed));
+    if (!Same(was.bounds, now.bounds)) step.moved.push_back({i, was.bounds, now.bounds});
+    if (was.record != now.record) step.edited.push_back({i, was.record, now.record});
   }
   if (!in_order) {
-    step = Step{before.next_number, after.next_number, {}, {}, {}};
+    step = Step{before.next_number, after.next_number, {}, {}, {}, {}};
     for (std::size_t i = 0; i < before.buttons.size(); ++i) step.removed.emplace_back(i, before.buttons[i]);
     for (std::size_t i = 0; i < after.buttons.size(); ++i) step.added.emplace_back(i, after.buttons[i]);
   }
-  if (step.next_before == step.next_after && step.removed.empty() && step.added.empty() && step.changed.empty()) {
+  if (step.next_before == step.next_after && step.removed.empty() && step.added.empty() && step.moved.empty() &&
+      step.edited.empty()) {
     return std::nullopt;
   }
   return step;
@@ -113,18 +112,14 @@ const Project& UndoHistory::Redo() {
 
 void UndoHistory::Forward(const Step& step) {
   Splice(current_.buttons, step.removed, step.added);
-  for (const Changed& changed : step.changed) {
-    current_.buttons[changed.index].bounds = changed.after;
-    if (changed.records) current_.buttons[changed.index].record = changed.records->second;
-  }
+  for (const Moved& moved : step.moved) current_.buttons[moved.index].bounds = moved.after;
+  for (const Edited& edited : step.edited) current_.buttons[edited.index].record = edited.after;
   current_.next_number = step.next_after;
 }
 
 void UndoHistory::Backward(const Step& step) {
-  for (const Changed& changed : step.changed) {
-    current_.buttons[changed.index].bounds = changed.before;
-    if (changed.records) current_.buttons[changed.index].record = changed.records->first;
-  }
+  for (const Moved& moved : step.moved) current_.buttons[moved.index].bounds = moved.before;
+  for (const Edited& edited : step.edited) current_.buttons[edited.index].record = edited.before;
   Splice(current_.buttons, step.added, step.removed);
   current_.next_number = step.next_before;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/project/project_file.h"
@@ -33,16 +34,21 @@ class UndoHistory {
   void KeepNextNumber(std::int32_t next) { current_.next_number = next; }
 
  private:
-  struct Changed {
-    std::size_t index;  // in the state after
+  // Indices in the state after; a nudge of many buttons keeps only their rectangles.
+  struct Moved {
+    std::size_t index;
     platform::RECT before, after;
-    std::optional<std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>> records;  // when they differ
+  };
+  struct Edited {
+    std::size_t index;
+    std::vector<std::uint8_t> before, after;
   };
   struct Step {
     std::int32_t next_before, next_after;
     std::vector<std::pair<std::size_t, PlacedButton>> removed;  // at their indices before, ascending
     std::vector<std::pair<std::size_t, PlacedButton>> added;    // at their indices after, ascending
-    std::vector<Changed> changed;
+    std::vector<Moved> moved;
+    std::vector<Edited> edited;
   };
 
   static std::optional<Step> Difference(const Project& before, const Project& after);

@@ -3,6 +3,8 @@
 // the saved project is read back.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/log.h>
@@ -604,6 +606,42 @@ TEST_F(DesignerInput, AFailedPlaceFromThePageIsToldAndTheDesignerStays) {
   }
   EXPECT_TRUE(Placed().empty());
   EXPECT_TRUE(frame_->IsShown());
+}
+
+// Copies the project file could not hold are not made, and the project stays saveable.
+TEST_F(DesignerInput, CopiesBeyondThePagesEdgeAreToldAndNotMade) {
+  ASSERT_EQ(Run("new " + project_).status, 0);
+  ASSERT_EQ(Run("add " + project_ + " Bounds=460,300,660,340").status, 0);
+  ASSERT_EQ(Run("add " + project_ + " Bounds=19800,19960,20000,20000").status, 0);
+  frame_ = Open(project_);
+  Click(500, 320);
+  Key('A', wxMOD_CONTROL);
+  {
+    Shown told(*this, "designer-copies-beyond-the-page");
+    Key('D', wxMOD_CONTROL);
+    ASSERT_EQ(told.messages.size(), 1u);
+    EXPECT_TRUE(told.messages[0].Contains("beyond the page's edge")) << told.messages[0].utf8_string();
+  }
+  EXPECT_EQ(Placed().size(), 2u);
+  Key('S', wxMOD_CONTROL);
+  EXPECT_EQ(LoadProject(project_).buttons.size(), 2u);
+}
+
+// What another program offers on the clipboard is bounded, and too much is told as too much.
+TEST_F(DesignerInput, AClipboardTooLargeIsToldSo) {
+  {
+    wxClipboardLocker open;
+    ASSERT_TRUE(!!open);
+    auto* data = new wxCustomDataObject(wxDataFormat("application/x-adorio-buttons"));
+    const std::string huge((17 << 20) + 1, 'x');
+    data->SetData(huge.size(), huge.data());
+    ASSERT_TRUE(wxTheClipboard->SetData(data));
+  }
+  Shown told(*this, "designer-clipboard-too-large");
+  Key('V', wxMOD_CONTROL);
+  ASSERT_EQ(told.messages.size(), 1u);
+  EXPECT_TRUE(told.messages[0].Contains("too large")) << told.messages[0].utf8_string();
+  EXPECT_TRUE(Placed().empty());
 }
 
 }  // namespace
