@@ -51,7 +51,8 @@ void Nudge(const char* what, const host::HostSession& session, std::size_t butto
 int main(int argc, char** argv) {
   const std::string which = argc > 1 ? argv[1] : "all";
   host::ExtensionLibrary library(ADORIO_LIBRARY);
-  host::HostSession session(library, {std::string(ADORIO_FONTLIB) + "/libraries", std::string(ADORIO_FONTLIB) + "/fontawesome"});
+  host::HostSession session(library,
+                            {std::string(ADORIO_FONTLIB) + "/libraries", std::string(ADORIO_FONTLIB) + "/fontawesome"});
   if (which == "all") Nudge("every button nudged", session, 10000, 10000);
   if (which == "one") Nudge("one button nudged", session, 10000, 1);
   return 0;

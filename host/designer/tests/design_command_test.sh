@@ -20,11 +20,12 @@ xdotool key ctrl+shift+b
 timeout 10 xdotool search --sync --name '^untitled \* - Adorio designer$' >/dev/null || fail "no button was placed"
 xdotool key ctrl+s
 timeout 10 xdotool search --sync --name '^Save project as$' >/dev/null || fail "Save asked for no name"
-sleep 0.5
+sleep 1  # the chooser takes the keys once it has drawn
 xdotool key ctrl+a
-xdotool type --delay 20 "$work/named.prj"
+xdotool type --delay 30 "$work/named.prj"
+sleep 0.5
 xdotool key Return
-for _ in $(seq 50); do [ -e "$work/named.prj" ] && break; sleep 0.1; done
+for _ in $(seq 150); do [ -e "$work/named.prj" ] && break; sleep 0.1; done
 [ -e "$work/named.prj" ] || fail "Save wrote no project"
 timeout 10 xdotool search --sync --name '^named.prj - Adorio designer$' >/dev/null || fail "the title does not name the project"
 xdotool key ctrl+w
