@@ -96,6 +96,7 @@ int RunCommand(const std::vector<std::string>& arguments) {
     CommandRun run = Parse(program, arguments, runs);
     CommandContext context(program, FindProgramFiles(ProgramFolder(), given.library, given.font_library), library);
     run(context);
+    ThrowKeptAssert();
     FlushOutput();
     return 0;
   } catch (const CLI::CallForVersion& version) {

@@ -3,6 +3,7 @@
 #include <wx/debug.h>
 #include <wx/evtloop.h>
 
+#include <exception>
 #include <optional>
 
 namespace host {
@@ -26,7 +27,8 @@ std::string Described(const wxString& file, int line, const wxString& condition,
 
 void OnAssert(const wxString& file, int line, const wxString&, const wxString& condition, const wxString& message) {
   const std::string described = Described(file, line, condition, message);
-  if (!wxEventLoopBase::GetActive()) throw AssertFailure(described);
+  // A failure already on its way out is not replaced: a second exception would end the program.
+  if (!wxEventLoopBase::GetActive() && std::uncaught_exceptions() == 0) throw AssertFailure(described);
   if (Teller()) return Teller()(described);
   if (!Kept()) Kept() = described;
 }

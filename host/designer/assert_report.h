@@ -16,8 +16,8 @@ struct AssertFailure : std::runtime_error {
 // From now on no assertion opens a dialog. One failed where the host's code
 // called wx, outside any event loop, throws AssertFailure there. One failed
 // while an event loop runs (where an exception could not pass the toolkit's
-// frames) is told to the teller when there is one, and kept otherwise, for
-// ThrowKeptAssert.
+// frames) or while another failure unwinds is told to the teller when there
+// is one, and kept otherwise, for ThrowKeptAssert.
 void ReportAsserts();
 
 // Throws the first assertion kept since the last call, as AssertFailure.
