@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "host/publish/htaccess.h"
 #include "host/publish/page_head.h"
 #include "host/system/file_fingerprint.h"
 #include "host/system/safe_files.h"
@@ -261,6 +262,7 @@ Site Compose(const HostSession& session, const Project& project, const PublishOp
   if (options.store) {
     for (auto& [name, text] : StoreConfigFiles(*options.store)) site.own.push_back({name, std::move(text)});
   }
+  if (options.store || !project.buttons.empty()) site.own.push_back({".htaccess", Htaccess(options.store.has_value())});
   for (const OwnFile& file : site.own) site.names.push_back(file.name.lexically_normal().string());
   if (!project.buttons.empty()) {
     for (const RuntimeFile& file : kRuntimeFiles)
