@@ -436,7 +436,8 @@ function adorio_journal_settle($waiting, $replies)
             }
         }
         $room = fstat($journal)['size'] + strlen($lines) <= ADORIO_JOURNAL_MAX_BYTES;
-        if ($lines !== '' && $room && ($generation['old'] || adorio_lock_until($journal, LOCK_EX, microtime(true) + ADORIO_JOURNAL_BARRIER_SECONDS))) {
+        // Appends to a journal that votes may still enter take its lock, as theirs do.
+        if ($lines !== '' && $room && ($generation['final'] || adorio_lock_until($journal, LOCK_EX, microtime(true) + ADORIO_JOURNAL_BARRIER_SECONDS))) {
             adorio_journal_append($journal, $lines);
         }
         if ($generation['old'] && $generation['final'] && $generation['all'] && $settled && adorio_journal_named($generation['path'], $journal)) {
