@@ -1,5 +1,6 @@
 #include "host/designer/designer_frame.h"
 
+#include <gdk/gdk.h>
 #include <wx/aboutdlg.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -12,9 +13,11 @@
 #include <wx/textdlg.h>
 #include <wx/toolbar.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "host/designer/browser_view.h"
+#include "host/designer/clipboard_reader.h"
 #include "host/designer/counts_window.h"
 #include "host/designer/desktop_opener.h"
 #include "host/designer/guarded_action.h"
@@ -44,17 +47,21 @@ const wxDataFormat& ButtonsFormat() {
 constexpr std::size_t kLargestClipboard = std::size_t{16} << 20;
 constexpr std::size_t kRecentProjects = 8;
 
-// Empty when the clipboard holds no buttons; throws std::runtime_error when it holds more than they can be.
+// A program that does not answer at once gives nothing.
+constexpr std::chrono::milliseconds kClipboardWait{5000};
+
+// Empty when the clipboard holds no buttons; throws ClipboardTooLarge when it holds more than they can be.
+// Another program's offer is read up to the limit; the designer's own is in this process already.
 std::string ClipboardButtons() {
+  if (!gdk_selection_owner_get(GDK_SELECTION_CLIPBOARD)) {
+    return ReadForeignClipboard(ButtonsFormat().GetId().utf8_string(), kLargestClipboard, kClipboardWait)
+        .value_or(std::string());
+  }
   wxClipboardLocker open;
   if (!open || !wxTheClipboard->IsSupported(ButtonsFormat())) return {};
   wxCustomDataObject data(ButtonsFormat());
   if (!wxTheClipboard->GetData(data)) return {};
-  if (data.GetSize() > kLargestClipboard) {
-    throw std::runtime_error("the clipboard is too large: it holds " +
-                             std::to_string((data.GetSize() + (1 << 20) - 1) >> 20) +
-                             " MiB, and buttons take at most " + std::to_string(kLargestClipboard >> 20) + " MiB");
-  }
+  if (data.GetSize() > kLargestClipboard) throw ClipboardTooLarge(data.GetSize(), kLargestClipboard);
   return std::string(static_cast<const char*>(data.GetData()), data.GetSize());
 }
 

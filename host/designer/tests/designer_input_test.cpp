@@ -644,5 +644,39 @@ TEST_F(DesignerInput, AClipboardTooLargeIsToldSo) {
   EXPECT_TRUE(Placed().empty());
 }
 
+// Another program's clipboard is read through the X server up to the limit, and no further.
+TEST_F(DesignerInput, AnotherProgramsClipboardIsReadUpToTheLimit) {
+  ASSERT_EQ(Run("new " + (dir_ / "offered.prj").string()).status, 0);
+  ASSERT_EQ(Run("add " + (dir_ / "offered.prj").string() + " LikesText=Offered").status, 0);
+  struct Case {
+    std::string offer;
+    std::size_t pasted;
+    bool too_large;
+  };
+  for (const Case& c : std::vector<Case>{{(dir_ / "offered.prj").string(), 1, false},  // sent whole
+                                         {std::to_string(200 << 20), 0, true}}) {      // in pieces
+    const std::string sent = (dir_ / "sent").string(), ready = (dir_ / "ready").string();
+    std::filesystem::remove(ready);
+    const std::string start = "'" + std::string(ADORIO_CLIPBOARD_OFFER) + "' '" + c.offer + "' '" + sent + "' >'" +
+                              ready + "' & echo $! >'" + (dir_ / "pid").string() + "'";
+    ASSERT_EQ(std::system(start.c_str()), 0);
+    for (int i = 0; i < 200 && Slurp(ready) != "ready\n"; ++i) Settle();
+    ASSERT_EQ(Slurp(ready), "ready\n");
+    const std::size_t before = Placed().size();
+    {
+      Answers told({wxID_OK});
+      Key('V', wxMOD_CONTROL);
+      EXPECT_EQ(told.asked, c.too_large ? 1 : 0);
+      if (c.too_large) {
+        ASSERT_EQ(told.messages.size(), 1u);
+        EXPECT_TRUE(told.messages[0].Contains("too large")) << told.messages[0].utf8_string();
+      }
+    }
+    EXPECT_EQ(Placed().size(), before + c.pasted);
+    EXPECT_LE(std::stoul(Slurp(sent)), (16u << 20) + 2 * (64u << 10)) << "read beyond the limit";
+    std::system(("kill $(cat '" + (dir_ / "pid").string() + "') 2>/dev/null").c_str());
+  }
+}
+
 }  // namespace
 }  // namespace host
