@@ -229,6 +229,20 @@ TEST_F(PreviewPixels, IconsComeFromTheFontLibrarysOwnFonts) {
 }
 
 // A named pipe is never opened for reading: nothing would ever write to it.
+// A font file cut short draws no icon: the preview says so, naming the file.
+TEST_F(PreviewPixels, ADamagedIconFontIsWarnedAbout) {
+  const std::filesystem::path fonts = dir_ / "fontlib";
+  std::filesystem::copy(ADORIO_FONTLIB, fonts, std::filesystem::copy_options::recursive);
+  const std::filesystem::path font = fonts / "libraries" / "Ionicons" / "ionicons.ttf";
+  std::filesystem::resize_file(font, 20000);
+  Place({{"IconLibrary=Ionicons", "IconName=heart"}});
+  Result preview =
+      Run("--fontlib '" + fonts.string() + "' preview " + project_ + " '" + (dir_ / "page.png").string() + "'");
+  EXPECT_EQ(preview.status, 0) << preview.err;
+  EXPECT_EQ(preview.err, "adorio-host: warning: Adorio1: the icon font " + font.string() +
+                             " holds no outline of \"heart\" (damaged?): the button shows no icon\n");
+}
+
 TEST_F(PreviewPixels, APipeNamedLikeAFontOrAProjectHangsNothing) {
   const std::filesystem::path fonts = dir_ / "fontlib";
   std::filesystem::create_directories(fonts / "libraries" / "Piped Icons");

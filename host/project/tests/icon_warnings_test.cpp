@@ -40,15 +40,12 @@ TEST_F(DamagedFont, AddWarnsNamingTheFontFile) {
   EXPECT_EQ(sound.err, "");
 }
 
-// The page published or pictured says so too: its button shows no icon there either.
-TEST_F(DamagedFont, PreviewAndPublishWarn) {
+// The page published says so too: its button shows no icon there either (the preview's test is a window test).
+TEST_F(DamagedFont, PublishWarns) {
   ASSERT_EQ(Run(With("add " + project_ + " IconLibrary=Ionicons IconName=heart")).status, 0);
   Result published = Run(With("publish " + project_ + " '" + (dir_ / "site").string() + "'"));
   EXPECT_EQ(published.status, 0) << published.err;
   EXPECT_EQ(published.err, Warning(font_));
-  Result pictured = Run(With("preview " + project_ + " '" + (dir_ / "page.png").string() + "'"), "env -u DISPLAY");
-  EXPECT_EQ(pictured.status, 0) << pictured.err;
-  EXPECT_EQ(pictured.err, Warning(font_));
 }
 
 }  // namespace
