@@ -1,0 +1,135 @@
+// The shared store under faults of Redis itself: paused, killed or restarted while fresh visitors
+// like, the store must hold exactly the likes answered with a count; an outage is logged a line
+// per worker and second at most, each with its reason and never the secret.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { makeSiteRoot } from './support/site_root.mjs';
+import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
+import { startRedis, writeStoreConfig } from './support/redis_server.mjs';
+import { Visitor } from './support/visitor.mjs';
+import { endpointSites } from './support/endpoint_sites.mjs';
+
+const NOT_UPDATED = 'Failed to update the database.';
+// The client gives a vote up after 10 s.
+const CLIENT_GIVES_UP_MS = 10000;
+const WORKERS = 16;
+const VISITORS = 32;
+const IDS = 40;
+
+let root;
+let redis;
+let servers;
+let newSite;
+let databases = 0;
+
+before(async () => {
+  root = makeSiteRoot();
+  newSite = endpointSites(root);
+  redis = await startRedis(root.serverFolder('redis'));
+  servers = await startFpmNginx(root, { workers: WORKERS });
+});
+
+after(async () => {
+  await servers?.stop();
+  await redis?.stop();
+  root.remove();
+});
+
+function storeSite(port = redis.port, credentials = '') {
+  databases += 1;
+  const site = newSite(null);
+  writeStoreConfig(site.folder, port, databases, credentials);
+  return site;
+}
+
+async function storedCounts(endpoint) {
+  const response = await fetch(`${servers.url}${endpoint}?counts`);
+  assert.equal(response.status, 200);
+  const text = await response.text();
+  return new Map(text.split('\r\n').slice(0, -1).map((line) => line.split(',')).map(([id, count]) => [id, Number(count)]));
+}
+
+// Fresh visitors, each liking one random id, until stop.value; the likes answered with a count
+// per id, and the other replies.
+async function freshLikes(endpoint, stop) {
+  const answered = new Map();
+  const others = [];
+  await Promise.all(Array.from({ length: VISITORS }, async () => {
+    while (!stop.value) {
+      const id = `like${1 + Math.floor(Math.random() * IDS)}`;
+      const answer = await new Visitor(servers.url).post(endpoint, `id=${id}`, { signal: AbortSignal.timeout(CLIENT_GIVES_UP_MS) })
+        .catch((error) => ({ status: 0, body: String(error) }));
+      if (answer.status === 200 && /^[0-9]+$/.test(answer.body)) {
+        answered.set(id, (answered.get(id) ?? 0) + 1);
+      } else {
+        others.push(answer.body);
+      }
+    }
+  }));
+  return { answered, others };
+}
+
+// [what happens to Redis while the visitors like]
+const faults = [
+  ['paused for 2 s', async () => {
+    redis.signal('SIGSTOP');
+    await sleep(2000);
+    redis.signal('SIGCONT');
+  }],
+  ['killed and started again', async () => {
+    await redis.kill();
+    await sleep(300);
+    await redis.start();
+  }],
+  ['stopped and started again', async () => {
+    await redis.stop();
+    await sleep(300);
+    await redis.start();
+  }],
+];
+
+for (const [what, fault] of faults) {
+  test(`a Redis ${what} holds exactly the likes answered with a count`, async () => {
+    const { endpoint } = storeSite();
+    const stop = { value: false };
+    const voting = freshLikes(endpoint, stop);
+    await sleep(500);
+    await fault();
+    await sleep(1000);
+    stop.value = true;
+    const { answered, others } = await voting;
+    assert.deepEqual(others.filter((body) => body !== NOT_UPDATED), [], 'every other reply is the failure');
+    const stored = await storedCounts(endpoint);
+    for (const id of new Set([...answered.keys(), ...stored.keys()])) {
+      assert.equal(stored.get(id) ?? 0, answered.get(id) ?? 0, `${id}: stored against answered`);
+    }
+  });
+}
+
+test('an outage is logged a line per worker and second at most, each with its reason and without the secret', async () => {
+  const SECRET = 'n0t-for-the-log';
+  const guarded = await startRedis(root.serverFolder('guarded'), { settings: ['--requirepass', 'another'] });
+  try {
+    const sites = [storeSite(await freePort(), `, 'password' => '${SECRET}'`), storeSite(guarded.port, `, 'password' => '${SECRET}'`)];
+    const logged = readFileSync(servers.errorLog, 'latin1').length;
+    const started = performance.now();
+    const stop = { value: false };
+    const voting = Promise.all(sites.map(({ endpoint }) => freshLikes(endpoint, stop)));
+    await sleep(3000);
+    stop.value = true;
+    const results = await voting;
+    const seconds = (performance.now() - started) / 1000;
+    const lines = readFileSync(servers.errorLog, 'latin1').slice(logged).split('\n').filter((line) => line.includes('adorio: '));
+    assert.ok(results.every(({ others }) => others.length > 0 && others.every((body) => body === NOT_UPDATED)), 'every vote failed');
+    assert.ok(lines.length > 0, 'the outage is logged');
+    assert.ok(lines.length <= WORKERS * Math.ceil(seconds + 1), `${lines.length} lines in ${seconds.toFixed(1)} s`);
+    for (const line of lines) {
+      assert.match(line, /adorio: [^:]+: \S/, 'the reason is given');
+      assert.ok(!line.includes(SECRET), line);
+    }
+  } finally {
+    await guarded.stop();
+  }
+});
