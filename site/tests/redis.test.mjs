@@ -300,10 +300,12 @@ test('a session saved with the votes as keys of its data still refuses what it h
 // counted, and a new connection finds out.
 test('a vote whose reply comes too late is answered with its count, and the next vote is taken', async () => {
   const LATE_MS = 1500;
-  const store = await storeProxy(() => 0, (number, sent) => (number === 1 && sent.includes('EVAL') && sent.includes('liked') ? LATE_MS : 0));
+  const store = await storeProxy(() => 0, (number, sent) => (number === 1 && sent.includes('adorio:counts') && sent.includes('adorio:votes:') ? LATE_MS : 0));
   // One worker, so that the next vote goes over the connection the late reply arrives on.
   const php = await startPhp(root, { workers: 1 });
   try {
+    // The store knows the vote's script already, as it does after the first vote anywhere.
+    assert.equal(await post(new Visitor(servers.url), storeSite(null).endpoint, 'id=box1'), '1');
     const { endpoint, counts } = storeSite('box1,4\r\n', store.port);
     const visitor = new Visitor(php.url);
     assert.equal(await post(visitor, endpoint, 'id=box1'), '5');
