@@ -12,6 +12,8 @@ const ADORIO_REDIS_LOOKUP_RETRY_MICROSECONDS = 100000;
 const ADORIO_REDIS_REFUSED = 0;
 const ADORIO_REDIS_WITHDRAWN = -1;
 const ADORIO_LOG_WORKER_FILES = 1024;
+// The longest a vote waits for a replica to have it.
+const ADORIO_REDIS_WAIT_MILLISECONDS = 500;
 
 final class AdorioRedisStore implements AdorioStore
 {
@@ -44,7 +46,7 @@ final class AdorioRedisStore implements AdorioStore
                 throw $closed;
             }
             $this->close();
-            $this->redis = adorio_redis_connect($this->config);
+            $this->redis = adorio_redis_connect($this->config, true, ADORIO_REDIS_REPLY_SECONDS, true);
             $opened = $this->openScript($id);
         }
         if ($opened[0] !== 1 && !adorio_redis_import($this->selected())) {
@@ -137,19 +139,55 @@ final class AdorioRedisStore implements AdorioStore
         $lifetime = (string) adorio_session_lifetime();
         $arguments = array(adorio_redis_database($this->config), $id, $undo ? '-1' : '1', adorio_session_vote($id), $lifetime, $token);
         try {
-            $reply = adorio_redis_script($this->redis, adorio_redis_vote_script(), $keys, $arguments);
+            $reply = $this->voteScript($keys, $arguments);
             $this->renewed = true;
         } catch (RedisException $lost) {
-            if (adorio_redis_refused($this->redis)) {
+            if ($this->redis !== null && adorio_redis_refused($this->redis)) {
                 throw $lost;
             }
             $this->drop($lost);
             $reply = $this->lostReply($keys[2], $id, $token, $lifetime);
         }
+        if (is_string($reply)) {
+            $this->replicated();
+        }
         if ($reply === ADORIO_REDIS_REFUSED) {
             return ADORIO_REFUSED;
         }
         return is_string($reply) ? $reply : ADORIO_NOT_UPDATED;
+    }
+
+    // A primary that has become a replica refuses the vote, which is then taken to the primary the
+    // sentinels name now.
+    private function voteScript($keys, $arguments)
+    {
+        try {
+            return adorio_redis_script($this->redis, adorio_redis_vote_script(), $keys, $arguments);
+        } catch (RedisException $refused) {
+            if (!isset($this->config['sentinels']) || strpos($refused->getMessage(), 'READONLY') !== 0) {
+                throw $refused;
+            }
+            $this->close();
+            $this->redis = adorio_redis_connect($this->config, true, ADORIO_REDIS_REPLY_SECONDS, true);
+            return adorio_redis_script($this->redis, adorio_redis_vote_script(), $keys, $arguments);
+        }
+    }
+
+    // Under sentinels, a counted vote is answered once a replica has it too, so that a failover
+    // keeps it; one that no replica confirms in time is counted all the same, and answered so.
+    private function replicated()
+    {
+        if (!isset($this->config['sentinels']) || $this->redis === null) {
+            return;
+        }
+        try {
+            $replicas = $this->redis->rawCommand('WAIT', '1', (string) ADORIO_REDIS_WAIT_MILLISECONDS);
+            if ($replicas === 0) {
+                $this->log('no replica had the vote within ' . ADORIO_REDIS_WAIT_MILLISECONDS . ' ms');
+            }
+        } catch (RedisException $lost) {
+            $this->drop($lost);
+        }
     }
 
     // The reply of the vote with this token when it was counted, else ADORIO_REDIS_WITHDRAWN; null
@@ -160,7 +198,7 @@ final class AdorioRedisStore implements AdorioStore
         $arguments = array(adorio_redis_database($this->config), $id, $token, $lifetime);
         while (true) {
             try {
-                $redis = adorio_redis_connect($this->config, false, ADORIO_REDIS_TIMEOUT_SECONDS);
+                $redis = adorio_redis_connect($this->config, false, ADORIO_REDIS_TIMEOUT_SECONDS, true);
                 $reply = adorio_redis_script($redis, adorio_redis_lookup_script(), array($votes), $arguments);
                 $redis->close();
                 if ($reply === ADORIO_REDIS_WITHDRAWN) {
@@ -211,26 +249,33 @@ final class AdorioRedisStore implements AdorioStore
     }
 }
 
-// Whether this worker has logged nothing yet in this second. The last second is kept in the
-// modification time of a file of the worker's own, in a folder only this server's user may
-// change; where there is none, every failure is logged.
-function adorio_log_now()
+// A folder only this server's user may change, for what a worker keeps between requests; null
+// where there is none.
+function adorio_private_folder()
 {
     static $folder = null;
-    $now = time();
     if ($folder === null) {
         $user = function_exists('posix_geteuid') ? posix_geteuid() : substr(hash('sha256', __FILE__), 0, 16);
-        $folder = sys_get_temp_dir() . '/adorio-log-' . $user;
+        $folder = sys_get_temp_dir() . '/adorio-' . $user;
         if (!is_dir($folder)) {
             @mkdir($folder, 0700);
         }
     }
     $kept = is_dir($folder) && !is_link($folder) && (fileperms($folder) & 0077) === 0 && is_writable($folder);
-    if (!$kept) {
+    return $kept ? $folder : null;
+}
+
+// Whether this worker has logged nothing yet in this second. The last second is kept in the
+// modification time of a file of the worker's own; without the folder every failure is logged.
+function adorio_log_now()
+{
+    $folder = adorio_private_folder();
+    if ($folder === null) {
         return true;
     }
+    $now = time();
     // Workers whose numbers meet here share a second: fewer lines, and no file left per worker.
-    $file = $folder . '/' . (getmypid() % ADORIO_LOG_WORKER_FILES);
+    $file = $folder . '/log-' . (getmypid() % ADORIO_LOG_WORKER_FILES);
     clearstatcache(true, $file);
     if (@filemtime($file) === $now) {
         return false;
@@ -246,7 +291,8 @@ function adorio_redis_key($name)
 
 // $persistent: kept open by the worker between requests, as connecting costs more than a vote.
 // The credentials go with the connection, so that a kept one is not signed in again.
-function adorio_redis_connect($config, $persistent = true, $replySeconds = ADORIO_REDIS_REPLY_SECONDS)
+// $afresh: the sentinels are asked for the primary again.
+function adorio_redis_connect($config, $persistent = true, $replySeconds = ADORIO_REDIS_REPLY_SECONDS, $afresh = false)
 {
     if (!class_exists('Redis')) {
         throw new RedisException('phpredis is not installed');
@@ -254,11 +300,10 @@ function adorio_redis_connect($config, $persistent = true, $replySeconds = ADORI
     // A kept connection is taken as it is: a dead one fails its first command, which is told apart.
     ini_set('redis.pconnect.echo_check_liveness', '0');
     $redis = new Redis();
-    $host = adorio_redis_host($config);
+    list($host, $port) = adorio_redis_address($config, $afresh);
     $tls = !empty($config['tls']);
     $address = $tls ? 'tls://' . (strpos($host, ':') === false ? $host : '[' . $host . ']') : $host;
     $context = $tls ? array('stream' => array('verify_peer' => true, 'verify_peer_name' => true)) : array();
-    $port = adorio_redis_port($config);
     // A kept connection stays signed in: one kept for other credentials must never serve these.
     $credentials = adorio_redis_credentials($config);
     if ($credentials !== null) {
@@ -316,14 +361,51 @@ function adorio_redis_credentials($config)
     return isset($config['user']) ? array((string) $config['user'], $password) : $password;
 }
 
-function adorio_redis_host($config)
+// The host and port of the store, or of the primary the sentinels name; $afresh: not the one
+// this server found last (it failed).
+function adorio_redis_address($config, $afresh)
 {
-    return isset($config['host']) ? (string) $config['host'] : '127.0.0.1';
+    if (!isset($config['sentinels'])) {
+        return array(isset($config['host']) ? (string) $config['host'] : '127.0.0.1', isset($config['port']) ? (int) $config['port'] : 6379);
+    }
+    $kept = adorio_private_folder();
+    $file = $kept === null ? null : $kept . '/primary-' . substr(hash('sha256', serialize(array($config['sentinels'], $config['master']))), 0, 16);
+    $known = $afresh || $file === null ? false : @file_get_contents($file);
+    if (is_string($known) && preg_match('/^(\S+) ([0-9]+)$/', $known, $address)) {
+        return array($address[1], (int) $address[2]);
+    }
+    $primary = adorio_redis_sentinels_primary($config);
+    if ($file !== null) {
+        $temporary = $file . '.' . bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES));
+        if (@file_put_contents($temporary, $primary[0] . ' ' . $primary[1]) !== false) {
+            @rename($temporary, $file);
+        }
+        @unlink($temporary);
+    }
+    return $primary;
 }
 
-function adorio_redis_port($config)
+// The primary as the first sentinel that answers names it.
+function adorio_redis_sentinels_primary($config)
 {
-    return isset($config['port']) ? (int) $config['port'] : 6379;
+    if (!class_exists('RedisSentinel')) {
+        throw new RedisException('phpredis has no RedisSentinel');
+    }
+    $reasons = array();
+    foreach ($config['sentinels'] as $sentinel) {
+        list($host, $port) = $sentinel;
+        try {
+            $asked = new RedisSentinel($host, (int) $port, ADORIO_REDIS_TIMEOUT_SECONDS, null, 0, ADORIO_REDIS_REPLY_SECONDS);
+            $primary = $asked->getMasterAddrByName($config['master']);
+            if (is_array($primary) && count($primary) === 2) {
+                return array((string) $primary[0], (int) $primary[1]);
+            }
+            $reasons[] = $host . ':' . $port . ' knows no primary ' . $config['master'];
+        } catch (RedisException $silent) {
+            $reasons[] = $host . ':' . $port . ': ' . $silent->getMessage();
+        }
+    }
+    throw new RedisException('no sentinel named the primary: ' . implode('; ', $reasons));
 }
 
 function adorio_redis_database($config)

@@ -1,0 +1,114 @@
+// The shared store watched by Redis Sentinel: a primary, its replica and three sentinels. The
+// endpoint asks the sentinels for the primary and answers a like once the replica has it, so
+// that a primary killed under load loses no answered like and counts none twice.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { makeSiteRoot } from './support/site_root.mjs';
+import { startFpmNginx } from './support/fpm_nginx.mjs';
+import { MASTER, redisCli, startSentinelGroup } from './support/redis_sentinel.mjs';
+import { Visitor } from './support/visitor.mjs';
+import { endpointSites } from './support/endpoint_sites.mjs';
+
+const REFUSED = 'Please vote only once';
+const NOT_UPDATED = 'Failed to update the database.';
+const CLIENT_GIVES_UP_MS = 10000;
+const VISITORS = 32;
+const IDS = 40;
+
+let root;
+let group;
+let servers;
+let newSite;
+let databases = 0;
+
+before(async () => {
+  root = makeSiteRoot();
+  newSite = endpointSites(root);
+  group = await startSentinelGroup(root);
+  servers = await startFpmNginx(root, { workers: 16 });
+});
+
+after(async () => {
+  await servers?.stop();
+  await group?.stop();
+  root.remove();
+});
+
+// A site on its own database, reaching the store through the sentinels on these ports.
+function sentinelSite(ports = group.sentinels.map(({ port }) => port)) {
+  databases += 1;
+  const site = newSite(null);
+  const sentinels = ports.map((port) => `array('127.0.0.1', ${port})`).join(', ');
+  writeFileSync(join(site.folder, 'adorio_config.php'),
+    `<?php\nreturn array('store' => 'redis', 'sentinels' => array(${sentinels}), 'master' => '${MASTER}', 'database' => ${databases});\n`);
+  return { ...site, database: databases };
+}
+
+async function post(visitor, path, body) {
+  const answer = await visitor.post(path, body, { signal: AbortSignal.timeout(CLIENT_GIVES_UP_MS) });
+  assert.equal(answer.status, 200);
+  return answer.body;
+}
+
+async function storedCounts(endpoint) {
+  const response = await fetch(`${servers.url}${endpoint}?counts`);
+  assert.equal(response.status, 200);
+  const text = await response.text();
+  return new Map(text.split('\r\n').slice(0, -1).map((line) => line.split(',')).map(([id, count]) => [id, Number(count)]));
+}
+
+test('a like is answered once the replica has it, and the visitor\'s session is on the primary', async () => {
+  const { endpoint, database } = sentinelSite();
+  const visitor = new Visitor(servers.url);
+  assert.equal(await post(visitor, endpoint, 'id=box1'), '1');
+  assert.equal(redisCli(group.replica.port, '-n', database, 'HGET', 'adorio:counts', 'box1'), '1');
+  assert.equal(await post(visitor, endpoint, 'id=box1'), REFUSED);
+  assert.equal(await post(visitor, endpoint, 'id=box1&undo=1'), '0');
+});
+
+test('the primary killed under load: the promoted replica holds exactly the likes answered with a count', async (t) => {
+  const { endpoint } = sentinelSite();
+  const answered = new Map();
+  const others = [];
+  let killedAt = null;
+  let backAt = null;
+  const stop = { value: false };
+  const voting = Promise.all(Array.from({ length: VISITORS }, async () => {
+    while (!stop.value) {
+      const id = `like${1 + Math.floor(Math.random() * IDS)}`;
+      const started = performance.now();
+      const answer = await new Visitor(servers.url).post(endpoint, `id=${id}`, { signal: AbortSignal.timeout(CLIENT_GIVES_UP_MS) })
+        .catch((error) => ({ status: 0, body: String(error) }));
+      const counted = answer.status === 200 && /^[0-9]+$/.test(answer.body);
+      if (counted) {
+        answered.set(id, (answered.get(id) ?? 0) + 1);
+        if (killedAt !== null && started > killedAt) {
+          backAt ??= performance.now();
+        }
+      } else {
+        others.push(answer.body);
+      }
+    }
+  }));
+  await sleep(500);
+  const killedPort = group.primary.port;
+  killedAt = performance.now();
+  await group.primary.kill();
+  for (let waited = 0; backAt === null && waited < 15000; waited += 100) {
+    await sleep(100);
+  }
+  await sleep(1000);
+  stop.value = true;
+  await voting;
+  assert.ok(backAt !== null, 'votes are answered again');
+  t.diagnostic(`votes answered again ${((backAt - killedAt) / 1000).toFixed(1)} s after the primary was killed`);
+  assert.notEqual(group.primaryPort(), killedPort, 'the replica was promoted');
+  assert.deepEqual(others.filter((body) => body !== NOT_UPDATED), [], 'every other reply is the failure');
+  const stored = await storedCounts(endpoint);
+  for (const id of new Set([...answered.keys(), ...stored.keys()])) {
+    assert.equal(stored.get(id) ?? 0, answered.get(id) ?? 0, `${id}: stored against answered`);
+  }
+});
