@@ -38,11 +38,13 @@ final class AdorioRedisStore implements AdorioStore
     {
         $cookie = session_name();
         $id = isset($_COOKIE[$cookie]) && is_string($_COOKIE[$cookie]) && preg_match(ADORIO_SESSION_ID, $_COOKIE[$cookie]) ? $_COOKIE[$cookie] : null;
-        $this->redis = adorio_redis_connect($this->config);
         try {
+            $this->redis = adorio_redis_connect($this->config);
             $opened = $this->openScript($id);
         } catch (RedisException $closed) {
-            if (adorio_redis_refused($this->redis)) {
+            // A primary that is no longer there, or a kept connection closed by the store.
+            $stale = $this->redis === null ? isset($this->config['sentinels']) : !adorio_redis_refused($this->redis);
+            if (!$stale) {
                 throw $closed;
             }
             $this->close();
