@@ -42,9 +42,7 @@ final class AdorioRedisStore implements AdorioStore
             $this->redis = adorio_redis_connect($this->config);
             $opened = $this->openScript($id);
         } catch (RedisException $closed) {
-            // A primary that is no longer there, or a kept connection closed by the store.
-            $stale = $this->redis === null ? isset($this->config['sentinels']) : !adorio_redis_refused($this->redis);
-            if (!$stale) {
+            if ($this->redis === null || adorio_redis_refused($this->redis)) {
                 throw $closed;
             }
             $this->close();
@@ -292,19 +290,34 @@ function adorio_redis_key($name)
 }
 
 // $persistent: kept open by the worker between requests, as connecting costs more than a vote.
-// The credentials go with the connection, so that a kept one is not signed in again.
-// $afresh: the sentinels are asked for the primary again.
+// $afresh: the sentinels are asked for the primary again, as they are when the one this server
+// found last cannot be reached.
 function adorio_redis_connect($config, $persistent = true, $replySeconds = ADORIO_REDIS_REPLY_SECONDS, $afresh = false)
 {
     if (!class_exists('Redis')) {
         throw new RedisException('phpredis is not installed');
     }
+    $address = adorio_redis_address($config, $afresh);
+    try {
+        return adorio_redis_connect_to($config, $address, $persistent, $replySeconds);
+    } catch (RedisException $gone) {
+        if (!$address['kept']) {
+            throw $gone;
+        }
+    }
+    return adorio_redis_connect_to($config, adorio_redis_address($config, true), $persistent, $replySeconds);
+}
+
+// $address: host and port.
+function adorio_redis_connect_to($config, $address, $persistent, $replySeconds)
+{
     // A kept connection is taken as it is: a dead one fails its first command, which is told apart.
     ini_set('redis.pconnect.echo_check_liveness', '0');
     $redis = new Redis();
-    list($host, $port) = adorio_redis_address($config, $afresh);
+    $host = $address['host'];
+    $port = $address['port'];
     $tls = !empty($config['tls']);
-    $address = $tls ? 'tls://' . (strpos($host, ':') === false ? $host : '[' . $host . ']') : $host;
+    $target = $tls ? 'tls://' . (strpos($host, ':') === false ? $host : '[' . $host . ']') : $host;
     $context = $tls ? array('stream' => array('verify_peer' => true, 'verify_peer_name' => true)) : array();
     // A kept connection stays signed in: one kept for other credentials must never serve these.
     $credentials = adorio_redis_credentials($config);
@@ -316,8 +329,8 @@ function adorio_redis_connect($config, $persistent = true, $replySeconds = ADORI
     error_clear_last();
     try {
         $connected = $persistent
-            ? @$redis->pconnect($address, $port, ADORIO_REDIS_TIMEOUT_SECONDS, $kept, 0, $replySeconds, $context)
-            : @$redis->connect($address, $port, ADORIO_REDIS_TIMEOUT_SECONDS, null, 0, $replySeconds, $context);
+            ? @$redis->pconnect($target, $port, ADORIO_REDIS_TIMEOUT_SECONDS, $kept, 0, $replySeconds, $context)
+            : @$redis->connect($target, $port, ADORIO_REDIS_TIMEOUT_SECONDS, null, 0, $replySeconds, $context);
     } catch (RedisException $refused) {
         throw new RedisException('no connection to ' . $host . ':' . $port . ': ' . $refused->getMessage());
     }
@@ -340,7 +353,15 @@ function adorio_redis_refused($redis)
 function adorio_redis_script($redis, $script, $keys, $arguments)
 {
     $redis->clearLastError();
-    $reply = $redis->evalSha(sha1($script), array_merge($keys, $arguments), count($keys));
+    try {
+        $reply = $redis->evalSha(sha1($script), array_merge($keys, $arguments), count($keys));
+    } catch (RedisException $refused) {
+        // phpredis throws on an error reply it does not know, such as NOPERM.
+        if (!adorio_redis_refused($redis)) {
+            throw $refused;
+        }
+        $reply = false;
+    }
     $error = $redis->getLastError();
     if ($reply === false && $error !== null && (strpos($error, 'NOSCRIPT') === 0 || strpos($error, 'NOPERM') === 0)) {
         $redis->clearLastError();
@@ -363,23 +384,24 @@ function adorio_redis_credentials($config)
     return isset($config['user']) ? array((string) $config['user'], $password) : $password;
 }
 
-// The host and port of the store, or of the primary the sentinels name; $afresh: not the one
-// this server found last (it failed).
+// The host and port of the store, or of the primary the sentinels name, and whether that is the
+// one this server found last ('kept'); $afresh: the sentinels are asked.
 function adorio_redis_address($config, $afresh)
 {
     if (!isset($config['sentinels'])) {
-        return array(isset($config['host']) ? (string) $config['host'] : '127.0.0.1', isset($config['port']) ? (int) $config['port'] : 6379);
+        $host = isset($config['host']) ? (string) $config['host'] : '127.0.0.1';
+        return array('host' => $host, 'port' => isset($config['port']) ? (int) $config['port'] : 6379, 'kept' => false);
     }
-    $kept = adorio_private_folder();
-    $file = $kept === null ? null : $kept . '/primary-' . substr(hash('sha256', serialize(array($config['sentinels'], $config['master']))), 0, 16);
+    $folder = adorio_private_folder();
+    $file = $folder === null ? null : $folder . '/primary-' . substr(hash('sha256', serialize(array($config['sentinels'], $config['master']))), 0, 16);
     $known = $afresh || $file === null ? false : @file_get_contents($file);
     if (is_string($known) && preg_match('/^(\S+) ([0-9]+)$/', $known, $address)) {
-        return array($address[1], (int) $address[2]);
+        return array('host' => $address[1], 'port' => (int) $address[2], 'kept' => true);
     }
     $primary = adorio_redis_sentinels_primary($config);
     if ($file !== null) {
         $temporary = $file . '.' . bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES));
-        if (@file_put_contents($temporary, $primary[0] . ' ' . $primary[1]) !== false) {
+        if (@file_put_contents($temporary, $primary['host'] . ' ' . $primary['port']) !== false) {
             @rename($temporary, $file);
         }
         @unlink($temporary);
@@ -397,10 +419,11 @@ function adorio_redis_sentinels_primary($config)
     foreach ($config['sentinels'] as $sentinel) {
         list($host, $port) = $sentinel;
         try {
-            $asked = new RedisSentinel($host, (int) $port, ADORIO_REDIS_TIMEOUT_SECONDS, null, 0, ADORIO_REDIS_REPLY_SECONDS);
+            // A sentinel answers at once: one that is slow must not hold the others back.
+            $asked = new RedisSentinel($host, (int) $port, ADORIO_REDIS_TIMEOUT_SECONDS, null, 0, ADORIO_REDIS_TIMEOUT_SECONDS);
             $primary = $asked->getMasterAddrByName($config['master']);
             if (is_array($primary) && count($primary) === 2) {
-                return array((string) $primary[0], (int) $primary[1]);
+                return array('host' => (string) $primary[0], 'port' => (int) $primary[1], 'kept' => false);
             }
             $reasons[] = $host . ':' . $port . ' knows no primary ' . $config['master'];
         } catch (RedisException $silent) {

@@ -7,9 +7,10 @@ import { readFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { makeSiteRoot } from './support/site_root.mjs';
 import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
-import { startRedis, writeStoreConfig } from './support/redis_server.mjs';
+import { redisCommand, startRedis, writeStoreConfig } from './support/redis_server.mjs';
 import { Visitor } from './support/visitor.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
+import { endpointLog } from './support/php_log.mjs';
 
 const NOT_UPDATED = 'Failed to update the database.';
 // The client gives a vote up after 10 s.
@@ -133,3 +134,26 @@ test('an outage is logged a line per worker and second at most, each with its re
     await guarded.stop();
   }
 });
+
+// [what, the user's ACL rules, the reply to a like, what the log then says]
+const aclUsers = [
+  ['a user who may not call scripts by their digest', '+@all -evalsha', '1', null],
+  ['a user who may call no script', '+@all -@scripting', NOT_UPDATED, /NOPERM/],
+];
+
+for (const [what, rules, reply, logged] of aclUsers) {
+  test(`${what}: the like is answered ${reply === NOT_UPDATED ? 'with the failure, and the reason logged' : 'with its count'}`, async () => {
+    const user = `voter${databases + 1}`;
+    assert.equal(await redisCommand(redis.port, 'ACL', 'SETUSER', user, 'on', '>v0ter', '~adorio:*', ...rules.split(' ')), '+OK');
+    const { endpoint } = storeSite(redis.port, `, 'user' => '${user}', 'password' => 'v0ter'`);
+    // Each worker logs a line a second at most: the failures of the tests before have had theirs.
+    await sleep(1000);
+    const visitor = new Visitor(servers.url);
+    assert.equal((await visitor.post(endpoint, 'id=box1')).body, reply);
+    if (logged) {
+      assert.ok(endpointLog(servers.errorLog).some((line) => logged.test(line)), endpointLog(servers.errorLog).slice(-3).join('\n'));
+    } else {
+      assert.equal((await visitor.post(endpoint, 'id=box1')).body, 'Please vote only once');
+    }
+  });
+}

@@ -4,10 +4,12 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { makeSiteRoot } from './support/site_root.mjs';
-import { startFpmNginx } from './support/fpm_nginx.mjs';
+import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
+import { endpointLog } from './support/php_log.mjs';
 import { MASTER, redisCli, startSentinelGroup } from './support/redis_sentinel.mjs';
 import { Visitor } from './support/visitor.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
@@ -67,6 +69,54 @@ test('a like is answered once the replica has it, and the visitor\'s session is 
   assert.equal(redisCli(group.replica.port, '-n', database, 'HGET', 'adorio:counts', 'box1'), '1');
   assert.equal(await post(visitor, endpoint, 'id=box1'), REFUSED);
   assert.equal(await post(visitor, endpoint, 'id=box1&undo=1'), '0');
+});
+
+// Takes connections and never answers, as a sentinel whose machine stalled.
+function silentServer() {
+  const sockets = [];
+  const server = createServer((socket) => sockets.push(socket));
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    port: server.address().port,
+    close: () => {
+      sockets.forEach((socket) => socket.destroy());
+      server.close();
+    },
+  })));
+}
+
+test('a sentinel that is down or silent is passed over for one that answers', async () => {
+  const silent = await silentServer();
+  try {
+    const { endpoint } = sentinelSite([await freePort(), silent.port, group.sentinels[2].port]);
+    assert.equal(await post(new Visitor(servers.url), endpoint, 'id=box1'), '1');
+  } finally {
+    silent.close();
+  }
+});
+
+test('with no sentinel answering a vote fails before the client gives up, and the counts are not served', async () => {
+  const silent = await silentServer();
+  try {
+    const { endpoint } = sentinelSite([await freePort(), silent.port, silent.port]);
+    assert.equal(await post(new Visitor(servers.url), endpoint, 'id=box1'), NOT_UPDATED);
+    const counts = await fetch(`${servers.url}${endpoint}?counts`, { signal: AbortSignal.timeout(CLIENT_GIVES_UP_MS) });
+    assert.equal(counts.status, 503);
+    assert.ok(endpointLog(servers.errorLog).some((line) => /no sentinel named the primary: 127.0.0.1:[0-9]+: /.test(line)), 'the reason is logged');
+  } finally {
+    silent.close();
+  }
+});
+
+test('a like that no replica has within the wait is answered with its count, and the lag is logged', async () => {
+  const { endpoint, database } = sentinelSite();
+  group.replica.signal('SIGSTOP');
+  try {
+    assert.equal(await post(new Visitor(servers.url), endpoint, 'id=box1'), '1');
+  } finally {
+    group.replica.signal('SIGCONT');
+  }
+  assert.equal(redisCli(group.primaryPort(), '-n', database, 'HGET', 'adorio:counts', 'box1'), '1');
+  assert.ok(endpointLog(servers.errorLog).some((line) => line.includes('no replica had the vote within 500 ms')), 'the lag is logged');
 });
 
 test('the primary killed under load: the promoted replica holds exactly the likes answered with a count', async (t) => {
