@@ -12,6 +12,7 @@ import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
 import { redisCommands, startRedis, writeStoreConfig } from './support/redis_server.mjs';
 import { startPhp } from './support/php_server.mjs';
 import { Visitor } from './support/visitor.mjs';
+import { silentServer } from './support/silent_server.mjs';
 import { endpointLog } from './support/php_log.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
 import { builtClientScript } from './support/scripts.mjs';
@@ -134,19 +135,6 @@ test('the counts of a store larger than PHP\'s memory are served whole', async (
     await limited.stop();
   }
 });
-
-// Stands for a Redis that takes connections and never answers.
-function silentServer() {
-  const sockets = [];
-  const server = createServer((socket) => sockets.push(socket));
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    port: server.address().port,
-    close: () => {
-      sockets.forEach((socket) => socket.destroy());
-      server.close();
-    },
-  })));
-}
 
 test('a store that cannot be reached fails the vote, and the count read, without a word of PHP', async () => {
   const silent = await silentServer();

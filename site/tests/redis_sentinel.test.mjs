@@ -4,7 +4,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { makeSiteRoot } from './support/site_root.mjs';
@@ -12,6 +11,7 @@ import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
 import { endpointLog } from './support/php_log.mjs';
 import { MASTER, redisCli, startSentinelGroup } from './support/redis_sentinel.mjs';
 import { Visitor } from './support/visitor.mjs';
+import { silentServer } from './support/silent_server.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
 
 const REFUSED = 'Please vote only once';
@@ -70,19 +70,6 @@ test('a like is answered once the replica has it, and the visitor\'s session is 
   assert.equal(await post(visitor, endpoint, 'id=box1'), REFUSED);
   assert.equal(await post(visitor, endpoint, 'id=box1&undo=1'), '0');
 });
-
-// Takes connections and never answers, as a sentinel whose machine stalled.
-function silentServer() {
-  const sockets = [];
-  const server = createServer((socket) => sockets.push(socket));
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    port: server.address().port,
-    close: () => {
-      sockets.forEach((socket) => socket.destroy());
-      server.close();
-    },
-  })));
-}
 
 test('a sentinel that is down or silent is passed over for one that answers', async () => {
   const silent = await silentServer();
