@@ -257,11 +257,12 @@ function adorio_private_folder()
     if ($folder === null) {
         $user = function_exists('posix_geteuid') ? posix_geteuid() : substr(hash('sha256', __FILE__), 0, 16);
         $folder = sys_get_temp_dir() . '/adorio-' . $user;
-        if (!is_dir($folder)) {
+        if (!@is_dir($folder)) {
             @mkdir($folder, 0700);
         }
     }
-    $kept = is_dir($folder) && !is_link($folder) && (fileperms($folder) & 0077) === 0 && is_writable($folder);
+    // Quietly: open_basedir may keep the temporary folder out of reach.
+    $kept = @is_dir($folder) && !@is_link($folder) && (@fileperms($folder) & 0077) === 0 && @is_writable($folder);
     return $kept ? $folder : null;
 }
 
