@@ -1,9 +1,10 @@
 // Likes per second of the endpoint on one Redis against the endpoint as it stood before its
-// Redis store was made faster (redis_baseline_update.php), taken in turn, with Redis's own CPU
-// time per vote (INFO's used_cpu_sys and used_cpu_user over each run).
+// Redis store was made faster (redis_baseline_update.php), and of the endpoint on a primary
+// watched by sentinels (each like waits for the replica), taken in turn, with Redis's own CPU
+// time per vote (INFO's used_cpu_sys and used_cpu_user over each run, on the primary).
 // Usage: node bench/site/redis_speed.mjs [ENDPOINT]
 import { execFileSync } from 'node:child_process';
-import { copyFileSync } from 'node:fs';
+import { copyFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { seededRecords, votingLoad } from './voting_load.mjs';
@@ -11,11 +12,14 @@ import { makeSiteRoot, writeCountFile } from '../../site/tests/support/site_root
 import { startFpmNginx } from '../../site/tests/support/fpm_nginx.mjs';
 import { startRedis, writeStoreConfig } from '../../site/tests/support/redis_server.mjs';
 import { UPDATE_PHP } from '../../site/tests/support/scripts.mjs';
+import { MASTER, startSentinelGroup } from '../../site/tests/support/redis_sentinel.mjs';
 
 const HERE = fileURLToPath(new URL('./', import.meta.url));
+const NOW = process.argv[2] ?? UPDATE_PHP;
 const ENDPOINTS = [
   { name: 'before', script: join(HERE, 'redis_baseline_update.php') },
-  { name: 'now', script: process.argv[2] ?? UPDATE_PHP },
+  { name: 'now', script: NOW },
+  { name: 'sentinel', script: NOW, sentinels: true },
 ];
 const IDS = 10000;
 const FPM_WORKERS = 32;
@@ -32,33 +36,40 @@ function redisCpuSeconds(port) {
   return field('used_cpu_sys') + field('used_cpu_user');
 }
 
-async function measure(url, redis, path, clients) {
-  const before = redisCpuSeconds(redis.port);
+async function measure(url, { path, port }, clients) {
+  const before = redisCpuSeconds(port);
   const run = await votingLoad(url, path, { ...LOAD, clients });
   // The warm-up's CPU is counted with its votes.
   const votes = run.votes + LOAD.warmup;
-  return { ...run, cpuPerVote: (redisCpuSeconds(redis.port) - before) / votes };
+  return { ...run, cpuPerVote: (redisCpuSeconds(port) - before) / votes };
 }
 
 const root = makeSiteRoot();
 const redis = await startRedis(root.serverFolder('redis'), { appendfsync: 'everysec' });
+const group = await startSentinelGroup(root, { settings: ['--appendfsync', 'everysec'] });
 const servers = await startFpmNginx(root, { workers: FPM_WORKERS, ini: { display_errors: 0 } });
 try {
   const sites = ENDPOINTS.map((endpoint, index) => {
     const folder = root.site(endpoint.name);
     copyFileSync(endpoint.script, join(folder, 'adorio_update.php'));
     writeCountFile(folder, seededRecords(IDS));
-    writeStoreConfig(folder, redis.port, index + 1);
-    return { ...endpoint, path: `/${endpoint.name}/adorio_update.php` };
+    if (endpoint.sentinels) {
+      const sentinels = group.sentinels.map(({ port }) => `array('127.0.0.1', ${port})`).join(', ');
+      writeFileSync(join(folder, 'adorio_config.php'),
+        `<?php\nreturn array('store' => 'redis', 'sentinels' => array(${sentinels}), 'master' => '${MASTER}', 'database' => 1);\n`);
+    } else {
+      writeStoreConfig(folder, redis.port, index + 1);
+    }
+    return { ...endpoint, path: `/${endpoint.name}/adorio_update.php`, port: endpoint.sentinels ? group.primary.port : redis.port };
   });
-  console.log(`${IDS} ids, php-fpm ${FPM_WORKERS} workers, one Redis (appendfsync everysec), medians of ${REPEATS} runs of ${LOAD.maxMs / 1000} s\n`);
+  console.log(`${IDS} ids, php-fpm ${FPM_WORKERS} workers, Redis appendfsync everysec, medians of ${REPEATS} runs of ${LOAD.maxMs / 1000} s\n`);
   console.log('clients endpoint likes/s  p50 ms  p99 ms  Redis CPU µs/vote  likes/s per Redis core');
   for (const clients of CLIENTS) {
     const results = sites.map(() => []);
     for (let repeat = 0; repeat < REPEATS; repeat += 1) {
       for (let step = 0; step < sites.length; step += 1) {
         const index = (step + repeat) % sites.length;
-        results[index].push(await measure(servers.url, redis, sites[index].path, clients));
+        results[index].push(await measure(servers.url, sites[index], clients));
       }
     }
     for (const [index, runs] of results.entries()) {
@@ -71,6 +82,7 @@ try {
   }
 } finally {
   await servers.stop();
+  await group.stop();
   await redis.stop();
   root.remove();
 }
