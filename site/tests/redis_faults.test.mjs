@@ -11,13 +11,10 @@ import { redisCommand, startRedis, writeStoreConfig } from './support/redis_serv
 import { Visitor } from './support/visitor.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
 import { endpointLog } from './support/php_log.mjs';
+import { assertStoredAsAnswered, freshLikes } from './support/fresh_likes.mjs';
 
 const NOT_UPDATED = 'Failed to update the database.';
-// The client gives a vote up after 10 s.
-const CLIENT_GIVES_UP_MS = 10000;
 const WORKERS = 16;
-const VISITORS = 32;
-const IDS = 40;
 
 let root;
 let redis;
@@ -45,33 +42,6 @@ function storeSite(port = redis.port, credentials = '') {
   return site;
 }
 
-async function storedCounts(endpoint) {
-  const response = await fetch(`${servers.url}${endpoint}?counts`);
-  assert.equal(response.status, 200);
-  const text = await response.text();
-  return new Map(text.split('\r\n').slice(0, -1).map((line) => line.split(',')).map(([id, count]) => [id, Number(count)]));
-}
-
-// Fresh visitors, each liking one random id, until stop.value; the likes answered with a count
-// per id, and the other replies.
-async function freshLikes(endpoint, stop) {
-  const answered = new Map();
-  const others = [];
-  await Promise.all(Array.from({ length: VISITORS }, async () => {
-    while (!stop.value) {
-      const id = `like${1 + Math.floor(Math.random() * IDS)}`;
-      const answer = await new Visitor(servers.url).post(endpoint, `id=${id}`, { signal: AbortSignal.timeout(CLIENT_GIVES_UP_MS) })
-        .catch((error) => ({ status: 0, body: String(error) }));
-      if (answer.status === 200 && /^[0-9]+$/.test(answer.body)) {
-        answered.set(id, (answered.get(id) ?? 0) + 1);
-      } else {
-        others.push(answer.body);
-      }
-    }
-  }));
-  return { answered, others };
-}
-
 // [what happens to Redis while the visitors like]
 const faults = [
   ['paused for 2 s', async () => {
@@ -95,17 +65,12 @@ for (const [what, fault] of faults) {
   test(`a Redis ${what} holds exactly the likes answered with a count`, async () => {
     const { endpoint } = storeSite();
     const stop = { value: false };
-    const voting = freshLikes(endpoint, stop);
+    const voting = freshLikes(servers.url, endpoint, stop);
     await sleep(500);
     await fault();
     await sleep(1000);
     stop.value = true;
-    const { answered, others } = await voting;
-    assert.deepEqual(others.filter((body) => body !== NOT_UPDATED), [], 'every other reply is the failure');
-    const stored = await storedCounts(endpoint);
-    for (const id of new Set([...answered.keys(), ...stored.keys()])) {
-      assert.equal(stored.get(id) ?? 0, answered.get(id) ?? 0, `${id}: stored against answered`);
-    }
+    await assertStoredAsAnswered(servers.url, endpoint, await voting);
   });
 }
 
@@ -117,7 +82,7 @@ test('an outage is logged a line per worker and second at most, each with its re
     const logged = readFileSync(servers.errorLog, 'latin1').length;
     const started = performance.now();
     const stop = { value: false };
-    const voting = Promise.all(sites.map(({ endpoint }) => freshLikes(endpoint, stop)));
+    const voting = Promise.all(sites.map(({ endpoint }) => freshLikes(servers.url, endpoint, stop)));
     await sleep(3000);
     stop.value = true;
     const results = await voting;

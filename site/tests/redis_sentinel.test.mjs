@@ -13,12 +13,11 @@ import { MASTER, redisCli, startSentinelGroup } from './support/redis_sentinel.m
 import { Visitor } from './support/visitor.mjs';
 import { silentServer } from './support/silent_server.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
+import { assertStoredAsAnswered, freshLikes } from './support/fresh_likes.mjs';
 
 const REFUSED = 'Please vote only once';
 const NOT_UPDATED = 'Failed to update the database.';
 const CLIENT_GIVES_UP_MS = 10000;
-const VISITORS = 32;
-const IDS = 40;
 
 let root;
 let group;
@@ -53,13 +52,6 @@ async function post(visitor, path, body) {
   const answer = await visitor.post(path, body, { signal: AbortSignal.timeout(CLIENT_GIVES_UP_MS) });
   assert.equal(answer.status, 200);
   return answer.body;
-}
-
-async function storedCounts(endpoint) {
-  const response = await fetch(`${servers.url}${endpoint}?counts`);
-  assert.equal(response.status, 200);
-  const text = await response.text();
-  return new Map(text.split('\r\n').slice(0, -1).map((line) => line.split(',')).map(([id, count]) => [id, Number(count)]));
 }
 
 test('a like is answered once the replica has it, and the visitor\'s session is on the primary', async () => {
@@ -108,28 +100,16 @@ test('a like that no replica has within the wait is answered with its count, and
 
 test('the primary killed under load: the promoted replica holds exactly the likes answered with a count', async (t) => {
   const { endpoint } = sentinelSite();
-  const answered = new Map();
-  const others = [];
   let killedAt = null;
   let backAt = null;
   const stop = { value: false };
-  const voting = Promise.all(Array.from({ length: VISITORS }, async () => {
-    while (!stop.value) {
-      const id = `like${1 + Math.floor(Math.random() * IDS)}`;
-      const started = performance.now();
-      const answer = await new Visitor(servers.url).post(endpoint, `id=${id}`, { signal: AbortSignal.timeout(CLIENT_GIVES_UP_MS) })
-        .catch((error) => ({ status: 0, body: String(error) }));
-      const counted = answer.status === 200 && /^[0-9]+$/.test(answer.body);
-      if (counted) {
-        answered.set(id, (answered.get(id) ?? 0) + 1);
-        if (killedAt !== null && started > killedAt) {
-          backAt ??= performance.now();
-        }
-      } else {
-        others.push(answer.body);
+  const voting = freshLikes(servers.url, endpoint, stop, {
+    counted(started) {
+      if (killedAt !== null && started > killedAt) {
+        backAt ??= performance.now();
       }
-    }
-  }));
+    },
+  });
   await sleep(500);
   const killedPort = group.primary.port;
   killedAt = performance.now();
@@ -139,13 +119,9 @@ test('the primary killed under load: the promoted replica holds exactly the like
   }
   await sleep(1000);
   stop.value = true;
-  await voting;
+  const likes = await voting;
   assert.ok(backAt !== null, 'votes are answered again');
   t.diagnostic(`votes answered again ${((backAt - killedAt) / 1000).toFixed(1)} s after the primary was killed`);
   assert.notEqual(group.primaryPort(), killedPort, 'the replica was promoted');
-  assert.deepEqual(others.filter((body) => body !== NOT_UPDATED), [], 'every other reply is the failure');
-  const stored = await storedCounts(endpoint);
-  for (const id of new Set([...answered.keys(), ...stored.keys()])) {
-    assert.equal(stored.get(id) ?? 0, answered.get(id) ?? 0, `${id}: stored against answered`);
-  }
+  await assertStoredAsAnswered(servers.url, endpoint, likes);
 });
