@@ -4,6 +4,7 @@
 
 #include "host/project/record_fields.h"
 #include "host/project/site_files.h"
+#include "host/publish/php_text.h"
 
 namespace host {
 namespace {
@@ -25,16 +26,6 @@ bool IsHostName(std::string_view host) {
   return true;
 }
 
-// A PHP single-quoted string: only the quote and the backslash need escaping.
-std::string PhpString(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "'";
-}
-
 std::string Credentials(const RedisStore& store) {
   std::string entries;
   if (store.user) entries += ", 'user' => " + PhpString(*store.user);
@@ -43,12 +34,19 @@ std::string Credentials(const RedisStore& store) {
   return entries;
 }
 
-std::string ConfigFile(const RedisStore& store) {
-  return "<?php\n"
-         "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
-         "return array('store' => 'redis', 'host' => '" +
-         store.host + "', 'port' => " + std::to_string(store.port) + ", 'database' => " +
-         std::to_string(store.database) + Credentials(store) + ");\n";
+std::string StoreEntries(const RedisStore& store) {
+  return "'store' => 'redis', 'host' => '" + store.host + "', 'port' => " + std::to_string(store.port) +
+         ", 'database' => " + std::to_string(store.database) + Credentials(store);
+}
+
+std::string ConfigFile(const std::optional<RedisStore>& store, const std::optional<AddressLimit>& limit) {
+  const std::string entries = store && limit ? StoreEntries(*store) + ", " + AddressLimitEntries(*limit)
+                              : store        ? StoreEntries(*store)
+                                             : AddressLimitEntries(*limit);
+  const std::string why =
+      store ? "--store: the like counts and the visitors' sessions are kept in Redis."
+            : "--per-address: at most " + std::to_string(limit->likes) + " likes of a button from one address an hour.";
+  return "<?php\n// Written by adorio-host publish " + why + "\nreturn array(" + entries + ");\n";
 }
 
 // A file name as a pattern that matches only that name.
@@ -136,8 +134,12 @@ RedisStore ParseStoreAddress(const std::string& address) {
   return store;
 }
 
-std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const RedisStore& store) {
-  return {{"adorio_config.php", ConfigFile(store)}, {".htaccess", Htaccess()}};
+std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const std::optional<RedisStore>& store,
+                                                                  const std::optional<AddressLimit>& limit) {
+  std::vector<std::pair<std::string, std::string>> files;
+  if (store || limit) files.push_back({"adorio_config.php", ConfigFile(store, limit)});
+  if (store) files.push_back({".htaccess", Htaccess()});
+  return files;
 }
 
 }  // namespace host
