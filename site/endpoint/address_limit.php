@@ -136,12 +136,16 @@ function adorio_redis_address_slot($redis, $id, $key, $limit)
 {
     $keys = array(adorio_redis_key('limit:' . $key), adorio_redis_votes_key(session_id()));
     $window = (string) (ADORIO_ADDRESS_WINDOW_SECONDS * 1000);
-    $arguments = array($id, adorio_session_vote($id), (string) $limit, $window, bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES)));
     try {
+        $arguments = array($id, adorio_session_vote($id), (string) $limit, $window, bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES)));
         $allowed = $redis->eval(adorio_redis_address_script(), array_merge($keys, $arguments), count($keys));
     } catch (Exception $lost) {
         adorio_redis_drop($redis, $lost);
         return null;
     }
-    return $allowed === 1 ? true : ($allowed === 0 ? false : null);
+    if ($allowed !== 0 && $allowed !== 1) {
+        error_log('adorio: the shared store did not check the sender\'s likes: ' . $redis->getLastError());
+        return null;
+    }
+    return $allowed === 1;
 }

@@ -187,6 +187,9 @@ describe('behind nginx', () => {
           assert.equal(store.counts(site), counts);
           // Only keyed hashes: no address in any form the tests sent it.
           const kept = store.kept(site);
+          if (limit !== null) {
+            assert.match(kept, /[0-9a-f]{32}/, 'the senders\' keys are kept');
+          }
           for (const address of addressesOf(votes)) {
             assert.ok(!kept.includes(address), `${address} is kept`);
           }
