@@ -23,7 +23,7 @@ PublishDialog::PublishDialog(wxWindow* parent, const std::string& folder)
   limit_ = new wxCheckBox(this, wxID_ANY, "&Limit each button to", wxDefaultPosition, wxDefaultSize, 0,
                           wxDefaultValidator, "limit");
   row->Add(limit_, 0, wxALIGN_CENTER_VERTICAL);
-  count_ = new wxSpinCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(110, -1), wxSP_ARROW_KEYS, 1,
+  count_ = new wxSpinCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
                           kMostLikesPerAddress, kDefaultPerAddress, "likes");
   row->Add(count_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 6);
   row->Add(new wxStaticText(this, wxID_ANY, "likes from one network address an hour"), 0, wxALIGN_CENTER_VERTICAL);
