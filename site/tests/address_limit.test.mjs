@@ -196,6 +196,13 @@ describe('behind nginx', () => {
         });
       }
 
+      test('likes sent at once from one address: N count, the rest are refused', async () => {
+        const site = store.site(LIMIT);
+        const replies = await Promise.all(Array.from({ length: 8 }, () => vote(servers.url, site.endpoint, ['198.51.100.22'], {})));
+        assert.deepEqual(replies.sort(), ['1', '2', ...Array(6).fill(REFUSED)]);
+        assert.equal(store.counts(site), 'Adorio1,2\r\n');
+      });
+
       test('likes older than an hour no longer count, and are let go', async () => {
         const site = store.site(LIMIT);
         const address = '198.51.100.20';
