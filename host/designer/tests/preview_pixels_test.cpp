@@ -14,7 +14,7 @@
 #include "host/project/property_assignment.h"
 #include "host/system/tests/host_fixture.h"
 #include "platform/application_fonts.h"
-#include "platform/recording_device_context.h"
+#include "platform/testing/recording_device_context.h"
 
 namespace host {
 namespace {
