@@ -42,7 +42,11 @@ std::vector<std::string> ListedIds(std::string_view text) {
 }
 
 std::vector<std::string> MergedIds(const std::filesystem::path& folder, const std::vector<std::string>& ids) {
-  std::optional<std::string> text = ReadFile((folder / kIdListName).string(), kLargestList, false);
+  std::error_code error;
+  // A folder publishing has yet to make holds no list; Write says why it cannot make one.
+  std::optional<std::string> text;
+  if (std::filesystem::is_directory(folder, error))
+    text = ReadFile((folder / kIdListName).string(), kLargestList, false);
   std::vector<std::string> merged = text ? ListedIds(*text) : std::vector<std::string>{};
   for (const std::string& id : ids) {
     if (std::find(merged.begin(), merged.end(), id) == merged.end()) merged.push_back(id);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "host/publish/id_list.h"
 #include "host/publish/page_head.h"
 #include "host/system/file_fingerprint.h"
 #include "host/system/safe_files.h"
@@ -238,6 +239,12 @@ std::vector<std::string> Foreign(const std::filesystem::path& folder, const std:
   return foreign;
 }
 
+std::vector<std::string> ElementIds(const Project& project) {
+  std::vector<std::string> ids;
+  for (const PlacedButton& button : project.buttons) ids.push_back(button.element_id);
+  return ids;
+}
+
 }  // namespace
 
 ComposedSite::ComposedSite(const HostSession& session, const Project& project, PublishOptions options)
@@ -247,9 +254,11 @@ ComposedSite::ComposedSite(const HostSession& session, const Project& project, P
   own_.push_back({"index.html", Page(parts, options_)});
   if (options_.csp) own_.push_back({std::filesystem::path(parts.head.ScriptFolder()) / kStartScriptName, kStartScript});
   own_.push_back({"fonts.css", FontFaces(parts.fonts)});
-  if (options_.store) {
-    for (auto& [name, text] : StoreConfigFiles(*options_.store)) own_.push_back({name, std::move(text)});
-  }
+  const std::filesystem::path folder = NativeFolder(options_);
+  if (copier_) own_.push_back({kIdListName, IdListText(MergedIds(folder, ElementIds(project)))});
+  std::optional<AddressLimit> limit;
+  if (options_.per_address) limit = AddressLimitFor(*options_.per_address, folder);
+  for (auto& [name, text] : StoreConfigFiles(options_.store, limit)) own_.push_back({name, std::move(text)});
   for (const OwnFile& file : own_) names_.push_back(file.name.lexically_normal().string());
   if (copier_) {
     for (const RuntimeFile& file : output::kRuntimeFiles)

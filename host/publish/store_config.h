@@ -31,7 +31,7 @@ RedisStore ParseStoreAddress(const std::string& address);
 // with the store or the limit (read by the endpoint; the only file that
 // holds the password and the secret) and, with the store, .htaccess (which
 // lets an Apache with mod_rewrite serve adorio_db.txt from the store too).
-std::vector<std::pair<std::string, std::string>> StoreConfigFiles(
-    const std::optional<RedisStore>& store, const std::optional<AddressLimit>& limit = std::nullopt);
+std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const std::optional<RedisStore>& store,
+                                                                  const std::optional<AddressLimit>& limit);
 
 }  // namespace host
