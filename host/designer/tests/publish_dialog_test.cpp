@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "host/designer/tests/answer_dialogs.h"
+
 namespace host {
 namespace {
 
@@ -21,21 +23,6 @@ void Settle() {
     wxYield();
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
   }
-}
-
-// As the user ticks it or leaves it.
-void Tick(wxCheckBox* box, bool ticked) {
-  box->SetValue(ticked);
-  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-  event.SetEventObject(box);
-  event.SetInt(ticked);
-  box->ProcessWindowEvent(event);
-}
-
-void ChooseFolder(wxDirPickerCtrl* picker, const std::string& folder) {
-  picker->SetPath(wxString::FromUTF8(folder));
-  wxFileDirPickerEvent event(wxEVT_DIRPICKER_CHANGED, picker, picker->GetId(), picker->GetPath());
-  picker->ProcessWindowEvent(event);
 }
 
 class PublishDialogTest : public ::testing::Test {
