@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "host/publish/php_text.h"
+#include "host/publish/store_config.h"
 #include "host/system/safe_files.h"
 
 namespace host {
@@ -17,7 +18,6 @@ namespace {
 constexpr std::size_t kSecretBytes = 32;
 constexpr std::string_view kSecretEntry = "'address_secret' => ";
 constexpr std::size_t kLargestConfig = std::size_t{1} << 20;
-constexpr const char* kConfigName = "adorio_config.php";
 
 bool IsSecret(const std::string& text) {
   if (text.size() != 2 * kSecretBytes) return false;

@@ -51,10 +51,11 @@ class ComposedSite {
   // there whole, then writes index.html, fonts.css, the list of the ids of
   // the buttons published into the folder (adorio_ids.php) and, with a store
   // or a limit per address, the endpoint's configuration, each through a
-  // temporary file. Keeps a list of what
-  // it wrote in the user's state folder (XDG_STATE_HOME), so that a later
-  // publishing knows its own files. Throws std::runtime_error with the reason
-  // when any of them is not written.
+  // temporary file; a limit that publishing wrote before and that is no
+  // longer asked for is taken off. Keeps a list of what it wrote in the
+  // user's state folder (XDG_STATE_HOME), so that a later publishing knows
+  // its own files. Throws std::runtime_error with the reason when any of
+  // them is not written.
   void Write() const;
 
  private:
@@ -68,6 +69,7 @@ class ComposedSite {
   std::vector<OwnFile> own_;
   std::vector<std::string> names_;                  // of these and of the runtime files, sorted
   std::optional<ExtensionLibrary::Object> copier_;  // none without buttons
+  bool drops_limit_ = false;                        // removes a configuration that only held a limit
 };
 
 // Composes the site and writes it; throws ForeignFilesError instead when

@@ -137,7 +137,7 @@ RedisStore ParseStoreAddress(const std::string& address) {
 std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const std::optional<RedisStore>& store,
                                                                   const std::optional<AddressLimit>& limit) {
   std::vector<std::pair<std::string, std::string>> files;
-  if (store || limit) files.push_back({"adorio_config.php", ConfigFile(store, limit)});
+  if (store || limit) files.push_back({kConfigName, ConfigFile(store, limit)});
   if (store) files.push_back({".htaccess", Htaccess()});
   return files;
 }

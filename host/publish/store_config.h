@@ -12,6 +12,9 @@
 
 namespace host {
 
+// Beside the endpoint, which reads it when it is there.
+inline constexpr const char* kConfigName = "adorio_config.php";
+
 struct RedisStore {
   std::string host;
   int port = 6379;

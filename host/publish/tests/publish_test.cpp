@@ -357,6 +357,22 @@ TEST_F(Publishing, PerAddressGoesIntoTheConfigurationWithASecretThatPublishingAg
   EXPECT_NE(SecretOf(Slurp(elsewhere / "adorio_config.php")), SecretOf(config)) << "a secret of each site's own";
 }
 
+TEST_F(Publishing, PublishingWithoutTheLimitTakesOffTheLimitItWroteOnly) {
+  ASSERT_EQ(Publish(site_.string(), "", " --per-address 3").status, 0);
+  ASSERT_EQ(Publish(site_.string()).status, 0);
+  EXPECT_FALSE(fs::exists(site_ / "adorio_config.php")) << "every like counts again";
+
+  const std::string own = "<?php\nreturn array('per_address' => 9, 'address_secret' => 'x');\n";
+  std::ofstream(site_ / "adorio_config.php") << own;
+  ASSERT_EQ(Publish(site_.string()).status, 0);
+  EXPECT_EQ(Slurp(site_ / "adorio_config.php"), own) << "a configuration of the user's own stays";
+
+  ASSERT_EQ(Publish(site_.string(), "", " --force --per-address 3 --store redis://10.1.2.3:6380/2").status, 0);
+  ASSERT_EQ(Publish(site_.string()).status, 0);
+  EXPECT_NE(Slurp(site_ / "adorio_config.php").find("'store' => 'redis'"), std::string::npos)
+      << "a store's configuration stays: the counts are there";
+}
+
 TEST_F(Publishing, PerAddressNeedsANumberFromOne) {
   for (const std::string bad : {"0", "-1", "x", "1000001", "''"}) {
     Result published = Publish(site_.string(), "", " --per-address " + bad);
