@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "host/project/record_fields.h"
-#include "host/project/site_files.h"
 #include "host/publish/php_text.h"
 
 namespace host {
@@ -47,25 +46,6 @@ std::string ConfigFile(const std::optional<RedisStore>& store, const std::option
       store ? "--store: the like counts and the visitors' sessions are kept in Redis."
             : "--per-address: at most " + std::to_string(limit->likes) + " likes of a button from one address an hour.";
   return "<?php\n// Written by adorio-host publish " + why + "\nreturn array(" + entries + ");\n";
-}
-
-// A file name as a pattern that matches only that name.
-std::string Pattern(std::string_view name) {
-  std::string pattern;
-  for (char c : name) pattern += c == '.' ? std::string("\\.") : std::string(1, c);
-  return pattern;
-}
-
-// The page reads its counts from the endpoint itself; the rule only serves the count file's own
-// address where mod_rewrite is on, and is skipped, not an error, where it is not.
-std::string Htaccess() {
-  return "# Written by adorio-host publish --store: the count file is read from the shared store.\n"
-         "<IfModule mod_rewrite.c>\n"
-         "RewriteEngine On\n"
-         "RewriteRule ^" +
-         Pattern(kCountFileName) +
-         "$ adorio_update.php?counts [L]\n"
-         "</IfModule>\n";
 }
 
 int HexDigit(char c) {
@@ -138,7 +118,6 @@ std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const std::opt
                                                                   const std::optional<AddressLimit>& limit) {
   std::vector<std::pair<std::string, std::string>> files;
   if (store || limit) files.push_back({kConfigName, ConfigFile(store, limit)});
-  if (store) files.push_back({".htaccess", Htaccess()});
   return files;
 }
 

@@ -32,8 +32,7 @@ RedisStore ParseStoreAddress(const std::string& address);
 
 // The files for the publish folder, as name and content: adorio_config.php
 // with the store or the limit (read by the endpoint; the only file that
-// holds the password and the secret) and, with the store, .htaccess (which
-// lets an Apache with mod_rewrite serve adorio_db.txt from the store too).
+// holds the password and the secret).
 std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const std::optional<RedisStore>& store,
                                                                   const std::optional<AddressLimit>& limit);
 

@@ -216,6 +216,14 @@ describe('behind nginx', () => {
     });
   }
 
+  test('nginx, told as the README says, refuses the senders\' hashes and the configuration with the secret', async () => {
+    const site = stores['the count file'].site(LIMIT);
+    assert.equal(await vote(servers.url, site.endpoint, ['198.51.100.23'], {}), '1');
+    const kept = ['adorio_db.limits', 'adorio_db.limits.lock', 'adorio_config.php'];
+    const statuses = await Promise.all(kept.map(async (name) => [name, (await fetch(`${servers.url}/${site.name}/${name}`)).status]));
+    assert.deepEqual(statuses, kept.map((name) => [name, 403]));
+  });
+
   test('the store forgets a sender an hour after its last like', async () => {
     const site = stores.Redis.site(LIMIT);
     const address = '198.51.100.21';

@@ -189,7 +189,11 @@ TEST_F(Publishing, StoreIsNamedBesideTheEndpointAndTheCountFileServedFromIt) {
             "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
             "return array('store' => 'redis', 'host' => '10.1.2.3', 'port' => 6380, 'database' => 2);\n");
   EXPECT_EQ(Slurp(site_ / ".htaccess"),
-            "# Written by adorio-host publish --store: the count file is read from the shared store.\n"
+            "# Written by adorio-host publish: the endpoint's own files beside the count file are not served.\n"
+            "<IfModule mod_alias.c>\n"
+            "RedirectMatch 403 /adorio_(?!update\\.php$)(?:db\\.(?!txt$)[^/]*|[^/]*\\.php)$\n"
+            "</IfModule>\n"
+            "# The count file is read from the shared store.\n"
             "<IfModule mod_rewrite.c>\n"
             "RewriteEngine On\n"
             "RewriteRule ^adorio_db\\.txt$ adorio_update.php?counts [L]\n"
@@ -283,10 +287,14 @@ TEST_F(Publishing, StoreAddressesWithoutADatabaseOrInBrackets) {
             std::string::npos);
 }
 
-TEST_F(Publishing, WithoutStoreNoStoreFilesAreWritten) {
+TEST_F(Publishing, WithoutStoreNoStoreFilesAreWrittenAndTheEndpointsOwnFilesAreRefused) {
   ASSERT_EQ(Publish(site_.string()).status, 0);
   EXPECT_FALSE(fs::exists(site_ / "adorio_config.php"));
-  EXPECT_FALSE(fs::exists(site_ / ".htaccess"));
+  EXPECT_EQ(Slurp(site_ / ".htaccess"),
+            "# Written by adorio-host publish: the endpoint's own files beside the count file are not served.\n"
+            "<IfModule mod_alias.c>\n"
+            "RedirectMatch 403 /adorio_(?!update\\.php$)(?:db\\.(?!txt$)[^/]*|[^/]*\\.php)$\n"
+            "</IfModule>\n");
 }
 
 TEST_F(Publishing, UnusableStoreAddressesAreErrorsAndPublishNothing) {
@@ -341,7 +349,6 @@ TEST_F(Publishing, PerAddressGoesIntoTheConfigurationWithASecretThatPublishingAg
             "<?php\n"
             "// Written by adorio-host publish --per-address: at most 3 likes of a button from one address an hour.\n"
             "return array('per_address' => 3, 'address_secret' => 'SECRET');\n");
-  EXPECT_FALSE(fs::exists(site_ / ".htaccess"));
   ASSERT_EQ(Publish(site_.string(), "", " --per-address 5 --store redis://10.1.2.3:6380/2").status, 0);
   const std::string again = Slurp(site_ / "adorio_config.php");
   EXPECT_EQ(WithoutSecret(again),
