@@ -72,8 +72,8 @@ TEST_F(Publishing, TrailingSeparatorsMakeNoDifference) {
     ASSERT_EQ(published.status, 0) << suffix << ": " << published.err;
     EXPECT_TRUE(fs::exists(site_ / "scripts" / "adorio.min.js")) << suffix;
     EXPECT_TRUE(fs::exists(site_ / "adorio_update.php")) << suffix;
-    // index.html, fonts.css, adorio_update.php, adorio_ids.php and scripts/
-    EXPECT_EQ(std::distance(fs::directory_iterator(site_), fs::directory_iterator()), 5) << suffix;
+    // index.html, fonts.css, .htaccess, adorio_update.php, adorio_ids.php and scripts/
+    EXPECT_EQ(std::distance(fs::directory_iterator(site_), fs::directory_iterator()), 6) << suffix;
   }
 }
 
