@@ -62,7 +62,7 @@ bool TakePictures(const host::HostSession& session, const fs::path& work, const 
   Command(*frame, wxEVT_MENU, wxID_UNDO);
 
   const fs::path site = work / "site";
-  frame->PublishTo(site.string(), std::nullopt);
+  frame->PublishTo(site.string(), std::nullopt, std::nullopt);
   std::ofstream(site / "adorio_db.txt", std::ios::binary) << "Adorio1,42\r\nAdorio2,17\r\nAdorio3,5\r\n";
   Command(*frame, wxEVT_MENU, host::DesignerFrame::kCounts);
   host::CountsWindow* counts = frame->Counts();

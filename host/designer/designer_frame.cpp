@@ -3,7 +3,6 @@
 #include <wx/aboutdlg.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -18,6 +17,7 @@
 #include "host/designer/counts_window.h"
 #include "host/designer/desktop_opener.h"
 #include "host/designer/page_canvas.h"
+#include "host/designer/publish_dialog.h"
 #include "host/designer/toolbar_image.h"
 #include "platform/files.h"
 #include "settings/help_document.h"
@@ -382,18 +382,19 @@ void DesignerFrame::OnPublishWithStore(wxCommandEvent&) {
 }
 
 void DesignerFrame::Publish(const std::function<std::optional<RedisStore>()>& store) {
-  wxDirDialog dialog(this, "Publish to a folder", FromUtf8(ProjectFolder()));
-  if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty()) return;
+  PublishDialog dialog(this, ProjectFolder());
+  if (dialog.ShowModal() != wxID_OK || dialog.Folder().empty()) return;
   try {
-    PublishTo(dialog.GetPath().utf8_string(), store());
+    PublishTo(dialog.Folder(), store(), dialog.PerAddress());
   } catch (const Cancelled&) {
   }
 }
 
-void DesignerFrame::PublishTo(const std::string& folder, const std::optional<RedisStore>& store) {
+void DesignerFrame::PublishTo(const std::string& folder, const std::optional<RedisStore>& store,
+                              std::optional<int> per_address) {
   try {
     auto may_replace = [&](const std::vector<std::string>& foreign) { return MayReplace(folder, foreign); };
-    if (!document_.Publish(folder, store, may_replace)) return;
+    if (!document_.Publish(folder, store, per_address, may_replace)) return;
     last_published_ = folder;
     SetStatusText("Published to " + FromUtf8(folder));
   } catch (const std::exception& error) {

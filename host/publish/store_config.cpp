@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "host/project/record_fields.h"
+#include "host/publish/php_text.h"
 
 namespace host {
 namespace {
@@ -24,16 +25,6 @@ bool IsHostName(std::string_view host) {
   return true;
 }
 
-// A PHP single-quoted string: only the quote and the backslash need escaping.
-std::string PhpString(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "'";
-}
-
 std::string Credentials(const RedisStore& store) {
   std::string entries;
   if (store.user) entries += ", 'user' => " + PhpString(*store.user);
@@ -42,12 +33,19 @@ std::string Credentials(const RedisStore& store) {
   return entries;
 }
 
-std::string ConfigFile(const RedisStore& store) {
-  return "<?php\n"
-         "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
-         "return array('store' => 'redis', 'host' => '" +
-         store.host + "', 'port' => " + std::to_string(store.port) + ", 'database' => " +
-         std::to_string(store.database) + Credentials(store) + ");\n";
+std::string StoreEntries(const RedisStore& store) {
+  return "'store' => 'redis', 'host' => '" + store.host + "', 'port' => " + std::to_string(store.port) +
+         ", 'database' => " + std::to_string(store.database) + Credentials(store);
+}
+
+std::string ConfigFile(const std::optional<RedisStore>& store, const std::optional<AddressLimit>& limit) {
+  const std::string entries = store && limit ? StoreEntries(*store) + ", " + AddressLimitEntries(*limit)
+                              : store        ? StoreEntries(*store)
+                                             : AddressLimitEntries(*limit);
+  const std::string why =
+      store ? "--store: the like counts and the visitors' sessions are kept in Redis."
+            : "--per-address: at most " + std::to_string(limit->likes) + " likes of a button from one address an hour.";
+  return "<?php\n// Written by adorio-host publish " + why + "\nreturn array(" + entries + ");\n";
 }
 
 int HexDigit(char c) {
@@ -116,8 +114,11 @@ RedisStore ParseStoreAddress(const std::string& address) {
   return store;
 }
 
-std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const RedisStore& store) {
-  return {{"adorio_config.php", ConfigFile(store)}};
+std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const std::optional<RedisStore>& store,
+                                                                  const std::optional<AddressLimit>& limit) {
+  std::vector<std::pair<std::string, std::string>> files;
+  if (store || limit) files.push_back({kConfigName, ConfigFile(store, limit)});
+  return files;
 }
 
 }  // namespace host

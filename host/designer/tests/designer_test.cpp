@@ -258,5 +258,27 @@ TEST_F(Designer, PublishesWithASharedStoreOrTheCountFile) {
   EXPECT_FALSE(std::filesystem::exists(local / "adorio_config.php"));
 }
 
+TEST_F(Designer, TheLimitChosenInThePublishDialogReachesTheSite) {
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  const std::filesystem::path limited = dir_ / "limited";
+  {
+    AnswerPublishDialog answer(limited.string(), 4);
+    Command(wxEVT_MENU, DesignerFrame::kPublish);
+    EXPECT_EQ(answer.asked, 1);
+  }
+  EXPECT_NE(Slurp(limited / "adorio_config.php").find("return array('per_address' => 4, 'address_secret' => '"),
+            std::string::npos)
+      << Slurp(limited / "adorio_config.php");
+  EXPECT_NE(Slurp(limited / "adorio_ids.php").find("'Adorio1' => true,"), std::string::npos);
+
+  const std::filesystem::path open = dir_ / "open";
+  {
+    AnswerPublishDialog answer(open.string(), std::nullopt);
+    Command(wxEVT_MENU, DesignerFrame::kPublish);
+  }
+  EXPECT_TRUE(std::filesystem::exists(open / "adorio_update.php"));
+  EXPECT_FALSE(std::filesystem::exists(open / "adorio_config.php"));
+}
+
 }  // namespace
 }  // namespace host
