@@ -332,7 +332,7 @@ bool DesignerFrame::OverwriteOrReload() {
                       FromUtf8(document_.Path() + " was changed by another program since it was opened or saved here. "
                                                   "Overwrite those changes with the page shown, or reload the file and "
                                                   "lose the changes made here?"),
-                      "Adorio designer", wxYES_NO | wxCANCEL | wxICON_WARNING);
+                      "Adorio designer", wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
   ask.SetYesNoLabels("&Overwrite", "&Reload");
   const int answer = ask.ShowModal();
   try {

@@ -209,6 +209,8 @@ TEST_F(Designer, SavingOverAFileChangedMeanwhileAsksFirst) {
     Answer cancel(wxID_CANCEL);
     Command(wxEVT_MENU, wxID_SAVE);
     EXPECT_EQ(cancel.asked, 1);
+    // Enter keeps both versions: Cancel is the default, not Overwrite.
+    EXPECT_TRUE(cancel.message_style & wxCANCEL_DEFAULT) << std::hex << cancel.message_style;
   }
   EXPECT_TRUE(frame_->Document().Modified());
   EXPECT_EQ(LoadProject(project_).buttons.size(), 1u);
