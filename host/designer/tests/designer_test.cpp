@@ -58,6 +58,14 @@ class Designer : public HostCommands {
     Mouse(wxEVT_LEFT_UP, to_x, to_y, false);
   }
 
+  // The display's answers to what was asked of it, such as a new window size.
+  static void Settle() {
+    for (int i = 0; i < 10; ++i) {
+      wxMilliSleep(20);
+      wxYield();
+    }
+  }
+
   void Key(int code, bool shift = false) {
     wxKeyEvent event(wxEVT_KEY_DOWN);
     event.m_keyCode = code;
@@ -120,6 +128,21 @@ TEST_F(Designer, AddsMovesResizesDeletesAndSaves) {
   EXPECT_EQ(Edges(saved.buttons[0].bounds), (std::vector<int>{40, 96, 84, 130}));
   EXPECT_EQ(saved.buttons[1].element_id, "Adorio3");
   EXPECT_EQ(Edges(saved.buttons[1].bounds), (std::vector<int>{20, 140, 220, 180}));
+}
+
+// Shrunk as small as the user may drag it, the window still has room for its
+// toolbar, its status bar's fields and the page's scrollbars: GTK complains on
+// stderr (which fails the test) of any laid out at a negative size.
+TEST_F(Designer, AShrunkWindowLaysOutNothingAtANegativeSize) {
+  for (const wxSize size : {wxSize(300, 120), wxSize(120, 640), wxSize(60, 60)}) {
+    frame_->SetSize(size);
+    Settle();
+    Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+    Settle();
+    const wxSize canvas = frame_->Canvas()->GetClientSize();
+    EXPECT_GE(canvas.x, 0) << size.x << " by " << size.y;
+    EXPECT_GE(canvas.y, 0) << size.x << " by " << size.y;
+  }
 }
 
 TEST_F(Designer, ADoubleClickOpensTheSettingsAndCancelLeavesTheProjectSaved) {
