@@ -12,10 +12,11 @@ import { seededRecords, votingLoad } from './voting_load.mjs';
 import { makeSiteRoot, ownedByServer, writeCountFile } from '../../site/tests/support/site_root.mjs';
 import { startFpmNginx } from '../../site/tests/support/fpm_nginx.mjs';
 import { startRedis, writeStoreConfig } from '../../site/tests/support/redis_server.mjs';
+import { UPDATE_PHP } from '../../site/tests/support/scripts.mjs';
 
 const FPM_WORKERS = 32;
 const HERE = fileURLToPath(new URL('./', import.meta.url));
-const ENDPOINT = process.argv[2] ?? join(HERE, '../../site/adorio_update.php');
+const ENDPOINT = process.argv[2] ?? UPDATE_PHP;
 const SIZES = [10, 1000, 10000, 100000];
 const CLIENTS = [1, 8, 32];
 const REPEATS = 5;
