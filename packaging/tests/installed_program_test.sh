@@ -17,7 +17,7 @@ check_files() {
   local prefix=$1 size
   for file in bin/adorio-host lib/adorio/adorio.pwx lib/adorio/adorio.pdf share/man/man1/adorio-host.1.gz \
       share/bash-completion/completions/adorio-host share/applications/adorio.desktop \
-      share/metainfo/adorio.metainfo.xml share/mime/packages/adorio.xml share/icons/hicolor/scalable/apps/adorio.svg \
+      share/metainfo/org.example.adorio.metainfo.xml share/mime/packages/adorio.xml share/icons/hicolor/scalable/apps/adorio.svg \
       share/doc/adorio/LICENSE share/doc/adorio/copyright share/doc/adorio/changelog.gz share/doc/adorio/adorio.pdf \
       share/adorio/fontlib/fontawesome/fontawesome-webfont.ttf; do
     [ -s "$prefix/$file" ] || fail "$file is not installed"
@@ -29,7 +29,8 @@ check_files() {
   [ "$(head -c 4 "$prefix/lib/adorio/adorio.pdf")" = "%PDF" ] || fail "the guide is no PDF"
   desktop-file-validate "$prefix/share/applications/adorio.desktop" || fail "the desktop entry is not valid"
   grep -qx 'Exec=adorio-host design %f' "$prefix/share/applications/adorio.desktop" || fail "the desktop entry's Exec"
-  appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/adorio.metainfo.xml" >&2 ||
+  # The metainfo, its file name and the desktop entry it launches, as a software centre reads them.
+  appstreamcli validate-tree --no-net --pedantic "$prefix" >&2 ||
     fail "the AppStream metainfo is not valid"
   local warnings
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -l "$prefix/share/man/man1/adorio-host.1.gz" 2>&1 >/dev/null)
