@@ -29,6 +29,8 @@ check_files() {
   [ "$(head -c 4 "$prefix/lib/adorio/adorio.pdf")" = "%PDF" ] || fail "the guide is no PDF"
   desktop-file-validate "$prefix/share/applications/adorio.desktop" || fail "the desktop entry is not valid"
   grep -qx 'Exec=adorio-host design %f' "$prefix/share/applications/adorio.desktop" || fail "the desktop entry's Exec"
+  # The designer's windows are of the class GTK names after the program: a dock shows them under the entry.
+  grep -qx 'StartupWMClass=adorio-host' "$prefix/share/applications/adorio.desktop" || fail "the desktop entry's window class"
   # The metainfo, its file name and the desktop entry it launches, as a software centre reads them.
   appstreamcli validate-tree --no-net --pedantic "$prefix" >&2 ||
     fail "the AppStream metainfo is not valid"
