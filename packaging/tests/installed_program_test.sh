@@ -19,6 +19,7 @@ check_files() {
       share/bash-completion/completions/adorio-host share/applications/adorio.desktop \
       share/metainfo/org.example.adorio.metainfo.xml share/mime/packages/adorio.xml share/icons/hicolor/scalable/apps/adorio.svg \
       share/doc/adorio/LICENSE share/doc/adorio/copyright share/doc/adorio/changelog.gz share/doc/adorio/adorio.pdf \
+      share/doc-base/adorio \
       share/adorio/fontlib/fontawesome/fontawesome-webfont.ttf; do
     [ -s "$prefix/$file" ] || fail "$file is not installed"
   done
