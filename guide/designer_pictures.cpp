@@ -5,6 +5,7 @@
 // OUTPUT_FOLDER/designer-clipboard.png  two buttons copied and pasted, the copies selected
 // OUTPUT_FOLDER/designer-counts.png     View > Counts on a published site
 #include <wx/app.h>
+#include <wx/textctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using settings::tests::SavePicture;
+
+// The publish folder the counts picture shows.
+constexpr const char* kShownSite = "/home/anna/Sites/bakery";
 
 void Settle() {
   for (int i = 0; i < 10; ++i) wxYield();
@@ -68,6 +72,10 @@ bool TakePictures(const host::HostSession& session, const fs::path& work, const 
   host::CountsWindow* counts = frame->Counts();
   if (!counts || counts->Report().buttons.size() != 3) return false;
   counts->SetSize(640, 300);
+  // The field as a reader's own would read, not the scratch folder's name: its text alone changes.
+  for (wxWindow* child : counts->GetChildren()) {
+    if (auto* field = dynamic_cast<wxTextCtrl*>(child)) field->ChangeValue(kShownSite);
+  }
   Settle();
   SavePicture(*counts, out / "designer-counts.png");
   frame->Destroy();

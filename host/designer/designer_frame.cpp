@@ -42,6 +42,10 @@ const wxDataFormat& ButtonsFormat() {
 // Far beyond any page of buttons; what another program offers is bounded.
 constexpr std::size_t kLargestClipboard = std::size_t{16} << 20;
 constexpr std::size_t kRecentProjects = 8;
+// The status bar's fixed field and room beside it, and a page tall enough
+// for its scrollbars: shrunk below this, GTK lays them out at negative sizes.
+constexpr int kStatusFieldWidth = 280;
+const wxSize kLeastClientSize(kStatusFieldWidth + 200, 160);
 
 std::string ClipboardButtons() {
   wxClipboardLocker open;
@@ -78,8 +82,9 @@ DesignerFrame::DesignerFrame(const HostSession& session, const std::string& path
     ShowSelection();
   });
   CreateStatusBar(2);
-  const int widths[] = {-1, 280};
+  const int widths[] = {-1, kStatusFieldWidth};
   SetStatusWidths(2, widths);
+  SetMinClientSize(kLeastClientSize);
   SetStatusText(FromText(session_.Library().Description()));
   if (document_.MovedOntoPage() > 0) {
     SetStatusText(
@@ -332,7 +337,7 @@ bool DesignerFrame::OverwriteOrReload() {
                       FromUtf8(document_.Path() + " was changed by another program since it was opened or saved here. "
                                                   "Overwrite those changes with the page shown, or reload the file and "
                                                   "lose the changes made here?"),
-                      "Adorio designer", wxYES_NO | wxCANCEL | wxICON_WARNING);
+                      "Adorio designer", wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
   ask.SetYesNoLabels("&Overwrite", "&Reload");
   const int answer = ask.ShowModal();
   try {

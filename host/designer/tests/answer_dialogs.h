@@ -19,17 +19,19 @@
 namespace host {
 
 // Answers every modal dialog with `answer`, and keeps what a cannot-open
-// message offered to copy.
+// message offered to copy and the last message's style (its default button).
 class Answer : public wxModalDialogHook {
  public:
   explicit Answer(int answer) : answer_(answer) { Register(); }
   ~Answer() override { Unregister(); }
   int asked = 0;
   std::string offered;
+  long message_style = 0;
 
  protected:
   int Enter(wxDialog* dialog) override {
     ++asked;
+    if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) message_style = message->GetMessageDialogStyle();
     if (auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow("target")))
       offered = field->GetValue().utf8_string();
     return answer_;
