@@ -215,6 +215,17 @@ final class AdorioRedisStore implements AdorioStore
         }
     }
 
+    public function withinAddressLimit($id, $key, $limit)
+    {
+        try {
+            $redis = $this->selected();
+        } catch (RedisException $lost) {
+            $this->drop($lost);
+            return null;
+        }
+        return adorio_redis_address_slot($redis, $id, $key, $limit);
+    }
+
     public function drop($failure)
     {
         $this->log($failure->getMessage());
@@ -237,15 +248,32 @@ final class AdorioRedisStore implements AdorioStore
         $this->selected = false;
     }
 
-    // An outage fails every vote: one line a second from each worker, and never the secret.
     private function log($reason)
     {
-        if (isset($this->config['password']) && (string) $this->config['password'] !== '') {
-            $reason = str_replace((string) $this->config['password'], '(the password)', $reason);
-        }
-        if (adorio_log_now()) {
-            error_log('adorio: the shared store failed: ' . ($reason === '' ? 'no reason given' : $reason));
-        }
+        adorio_redis_log($this->config, $reason);
+    }
+}
+
+// An outage fails every vote: one line a second from each worker, and never the secret.
+function adorio_redis_log($config, $reason)
+{
+    if (isset($config['password']) && (string) $config['password'] !== '') {
+        $reason = str_replace((string) $config['password'], '(the password)', $reason);
+    }
+    if (adorio_log_now()) {
+        error_log('adorio: the shared store failed: ' . ($reason === '' ? 'no reason given' : $reason));
+    }
+}
+
+// For a step beside the store's own: the failure logged, and the connection, which may still
+// receive the failed command's reply, closed.
+function adorio_redis_drop($redis, $failure)
+{
+    adorio_redis_log(adorio_config(), $failure->getMessage());
+    try {
+        $redis->close();
+    } catch (Exception $closed) {
+        // Gone already.
     }
 }
 
