@@ -90,6 +90,7 @@ class PageCanvas : public wxScrolledCanvas {
   std::optional<Band> band_;
   std::optional<wxPoint> place_here_;  // where the context menu was opened, on the page
   std::size_t zoom_step_;
+  wxSize page_size_;  // at the zoom
   bool grid_ = false;
   std::size_t buttons_drawn_ = 0;
 };
