@@ -674,7 +674,7 @@ TEST_F(DesignerInput, AnotherProgramsClipboardIsReadUpToTheLimit) {
     }
     EXPECT_EQ(Placed().size(), before + c.pasted);
     EXPECT_LE(std::stoul(Slurp(sent)), (16u << 20) + 2 * (64u << 10)) << "read beyond the limit";
-    std::system(("kill $(cat '" + (dir_ / "pid").string() + "') 2>/dev/null").c_str());
+    EXPECT_EQ(std::system(("kill $(cat '" + (dir_ / "pid").string() + "') 2>/dev/null; true").c_str()), 0);
   }
 }
 
