@@ -32,7 +32,7 @@ std::string Row(const std::vector<std::string>& cells, const std::vector<std::si
   std::string row;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     bool last = i + 1 == cells.size();
-    row += cells[i] + (last ? "" : std::string(widths[i] - cells[i].size() + 2, ' '));
+    row += cells[i] + (last ? "" : std::string(widths[i] - TerminalWidth(cells[i]) + 2, ' '));
   }
   return row + "\n";
 }
@@ -66,7 +66,7 @@ std::string CountTable(const CountReport& report) {
   }
   std::vector<std::size_t> widths(4, 0);
   for (const auto& row : rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], TerminalWidth(row[i]));
   }
   std::string table;
   for (const auto& row : rows) table += Row(row, widths);

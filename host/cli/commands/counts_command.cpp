@@ -11,6 +11,7 @@
 #include "host/counts/count_source.h"
 #include "host/designer/count_chart.h"
 #include "host/designer/gui_session.h"
+#include "host/project/terminal_text.h"
 
 namespace host {
 namespace {
@@ -30,7 +31,11 @@ void ReportCounts(const CountsOptions& options, const Project& project, CommandC
   CountReport report = MakeCountReport(project, ReadCountRecords(bytes.value_or("")));
   if (options.chart) {
     GuiSession gui(context.Session().Folders());
-    WriteCountChart(report, *options.chart);
+    const std::size_t charted = WriteCountChart(report, *options.chart);
+    if (charted < report.buttons.size()) {
+      std::cerr << "adorio-host: the chart shows the first " << charted << " of " << report.buttons.size()
+                << " buttons, as many as a picture can be tall; --csv lists them all\n";
+    }
     return;
   }
   std::cout << (options.csv ? CountCsv(report) : CountTable(report));
@@ -53,7 +58,8 @@ void ChangeCounts(const CountsOptions& options, const Project& project) {
     changed = UpdateCountFile(
         options.source, [&](const std::string& id) { return id == *options.reset; }, keep_all);
   }
-  std::cout << (changed ? "changed " : "nothing to change in ") << options.source << "/" << kCountFileName << "\n";
+  std::cout << (changed ? "changed " : "nothing to change in ") << TerminalSafe(options.source) << "/" << kCountFileName
+            << "\n";
 }
 
 void RunCounts(const CountsOptions& options, CommandContext& context) {
