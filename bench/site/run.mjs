@@ -15,11 +15,12 @@ import { freshIds, oneId, randomIds, seededRecords, votingLoad } from './voting_
 import { makeSiteRoot, ownedByServer, writeCountFile } from '../../site/tests/support/site_root.mjs';
 import { startFpmNginx } from '../../site/tests/support/fpm_nginx.mjs';
 import { redisCommands, startRedis, writeStoreConfig } from '../../site/tests/support/redis_server.mjs';
+import { UPDATE_PHP } from '../../site/tests/support/scripts.mjs';
 
 const FPM_WORKERS = 32;
 const HERE = fileURLToPath(new URL('./', import.meta.url));
 const { values: options, positionals } = parseArgs({ options: { ids: { type: 'string' } }, allowPositionals: true });
-const ENDPOINT = positionals[0] ?? join(HERE, '../../site/adorio_update.php');
+const ENDPOINT = positionals[0] ?? UPDATE_PHP;
 const SIZES = options.ids ? options.ids.split(',').map(Number) : [10, 1000, 10000, 100000];
 const CLIENTS = [1, 8, 32, 64];
 const REPEATS = 5;

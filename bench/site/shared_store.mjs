@@ -3,11 +3,11 @@
 // Usage: node bench/site/shared_store.mjs
 import { copyFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { seededRecords, votingLoad } from './voting_load.mjs';
 import { makeSiteRoot, writeCountFile } from '../../site/tests/support/site_root.mjs';
 import { startFpmNginx } from '../../site/tests/support/fpm_nginx.mjs';
 import { startRedis, writeStoreConfig } from '../../site/tests/support/redis_server.mjs';
+import { UPDATE_PHP } from '../../site/tests/support/scripts.mjs';
 
 const IDS = 10000;
 const LOAD = { ids: IDS, clients: 32, warmup: 1000, measured: 5000 };
@@ -19,14 +19,13 @@ const ROWS = [
   { store: 'redis', pools: 2 },
   { store: 'redis', pools: 4 },
 ];
-const ENDPOINT = fileURLToPath(new URL('../../site/adorio_update.php', import.meta.url));
 
 async function measure(root, redis, { store, pools }, database) {
   const servers = await startFpmNginx(root, { pools, workers: WORKERS_PER_POOL, ini: { display_errors: 0 } });
   try {
     const name = `${store}${pools}`;
     const folder = root.site(name);
-    copyFileSync(ENDPOINT, join(folder, 'adorio_update.php'));
+    copyFileSync(UPDATE_PHP, join(folder, 'adorio_update.php'));
     writeCountFile(folder, seededRecords(IDS));
     if (store === 'redis') {
       writeStoreConfig(folder, redis.port, database);

@@ -1,5 +1,5 @@
-// The published texts themselves: plain ASCII with line feeds, and nothing that runs or prints
-// before its time.
+// The published texts themselves, as built: plain ASCII with line feeds, and nothing that runs or
+// prints before its time.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -20,6 +20,10 @@ test('the endpoint text starts with the opening tag and ends with the closing ta
   assert.match(text, ASCII_WITH_LINE_FEEDS);
   assert.ok(text.startsWith('<?php\n'), 'opening tag at byte 0');
   assert.ok(text.endsWith('\n?>'), 'closing tag with no line end after it');
+});
+
+test('the endpoint as published passes the PHP linter', () => {
+  assert.match(execFileSync('php', ['-l', UPDATE_PHP], { encoding: 'utf8' }), /^No syntax errors detected/);
 });
 
 test('the client text is a banner line, then the function', () => {

@@ -1,5 +1,6 @@
-// The two published scripts: the endpoint from the source folder, the client script as built.
-// Outside CTest (ADORIO_MIN_JS unset) the client script is minified into a temporary folder.
+// The two published scripts as built. Outside CTest the endpoint is the default build's
+// (ADORIO_UPDATE_PHP unset) and the client script is minified into a temporary folder
+// (ADORIO_MIN_JS unset).
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -8,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 
 const SITE = fileURLToPath(new URL('../../', import.meta.url));
 
-export const UPDATE_PHP = join(SITE, 'adorio_update.php');
+export const UPDATE_PHP = process.env.ADORIO_UPDATE_PHP ?? join(SITE, '../build/site/adorio_update.php');
 
 export function builtClientScript() {
   if (process.env.ADORIO_MIN_JS) {

@@ -1,0 +1,85 @@
+<?php
+// The request: its checks, and the reply that is its whole body.
+
+// Where the counts and the visitors' votes are kept: the count file beside the endpoint, or the
+// shared store the configuration names.
+interface AdorioStore
+{
+    // The reply to the visitor's like or undo of the id, once the session is started and free.
+    public function vote($id, $undo);
+}
+
+function adorio_reply($config)
+{
+    if (!isset($config['store']) || $config['store'] !== 'redis') {
+        return adorio_vote(new AdorioFileStore());
+    }
+    $asksCounts = $_SERVER['REQUEST_METHOD'] === 'GET' && isset($_GET['counts']);
+    $store = new AdorioRedisStore($config);
+    try {
+        $store->open();
+        if ($asksCounts) {
+            $store->sendCounts();
+            return '';
+        }
+        $store->keepSessions();
+        $reply = adorio_vote($store);
+        session_write_close();
+        return $reply;
+    } catch (Exception $unreachable) {
+        $store->drop($unreachable);
+        // A failed count read must not be kept by a cache as an empty count file. One that fails
+        // once records are sent ends after the last whole batch of them.
+        if ($asksCounts) {
+            if (headers_sent()) {
+                return '';
+            }
+            http_response_code(503);
+            header('Cache-Control: no-store');
+            return '';
+        }
+        return ADORIO_NOT_UPDATED;
+    }
+}
+
+function adorio_vote($store)
+{
+    if (!adorio_same_origin() || !adorio_start_session()) {
+        return ADORIO_INVALID;
+    }
+    $id = adorio_posted_id();
+    if ($id === null) {
+        return ADORIO_INVALID;
+    }
+    $undo = array_key_exists('undo', $_POST);
+    if (adorio_session_busy()) {
+        return ADORIO_NOT_UPDATED;
+    }
+    return $store->vote($id, $undo);
+}
+
+// A visitor's own click always comes from the page beside the endpoint; browsers that do not
+// send the header (and other clients) are taken at their word.
+function adorio_same_origin()
+{
+    $site = isset($_SERVER['HTTP_SEC_FETCH_SITE']) ? $_SERVER['HTTP_SEC_FETCH_SITE'] : 'none';
+    return $site === 'same-origin' || $site === 'none';
+}
+
+function adorio_over_https()
+{
+    return isset($_SERVER['HTTPS']) && $_SERVER['HTTPS'] !== '' && strtolower($_SERVER['HTTPS']) !== 'off';
+}
+
+// The trimmed id, or null when the request carries none that a record and the session can hold.
+function adorio_posted_id()
+{
+    if (!isset($_POST['id']) || !is_string($_POST['id'])) {
+        return null;
+    }
+    $id = trim($_POST['id'], " \t\n\r\0\x0B");
+    if ($id === '' || strlen($id) > ADORIO_MAX_ID_BYTES || strpbrk($id, ADORIO_ID_FORBIDDEN) !== false) {
+        return null;
+    }
+    return $id;
+}
