@@ -58,6 +58,7 @@ function adorio_store_files()
         'base' => $base,
         'lock' => $folder . '/' . $base . ADORIO_LOCK_SUFFIX,
         'journal' => $folder . '/' . $base . ADORIO_JOURNAL_SUFFIX,
+        'index' => $folder . '/' . $base . ADORIO_INDEX_SUFFIX,
     );
 }
 
@@ -131,8 +132,16 @@ function adorio_lead($files, $journal, $vote)
     }
     // Every new count file is named in the first line before it replaces the old one, votes or
     // none: a line left naming the old file would have its votes applied again.
-    $mark = $waiting === null ? null : function ($inode) use ($files, $handle, $waiting) {
-        return adorio_journal_mark($files, $handle, $inode, $waiting['applied'], $waiting['end']);
+    // Writes in place carrying no vote of the journal leave it as it is, but for a first line
+    // naming earlier writes: those are in now, and must not be made again over later counts.
+    $mark = $waiting === null ? null : function ($inode, $writes = null) use ($files, $handle, $waiting) {
+        if ($writes === null) {
+            return adorio_journal_mark($files, $handle, $inode, $waiting['applied'], $waiting['end']);
+        }
+        if ($waiting['votes']) {
+            return adorio_journal_mark_writes($files, $handle, $writes, $waiting['applied'], $waiting['end']);
+        }
+        return !$waiting['redone'] || adorio_journal_mark($files, $handle, 0, $waiting['end'], $waiting['end']);
     };
     $commit = adorio_commit($files, $votes, true, $mark);
     if ($waiting !== null) {

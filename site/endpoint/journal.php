@@ -124,20 +124,21 @@ function adorio_journal_append($journal, $line)
     return fwrite($journal, $line) === strlen($line) ? $size - 1 : null;
 }
 
-// array('inode' => ..., 'earlier' => ..., 'later' => ...), or null when the journal has no such
-// first line.
+// array('inode' => ..., 'writes' => offset of the line of writes in place or null, 'earlier' => ...,
+// 'later' => ...), or null when the journal has no such first line.
 function adorio_journal_header($journal)
 {
     $line = stream_get_contents($journal, ADORIO_JOURNAL_HEADER_BYTES, 0);
-    if (!is_string($line) || strlen($line) !== ADORIO_JOURNAL_HEADER_BYTES || !preg_match('/^J ([0-9]{1,19}) ([0-9]{1,19}) ([0-9]{1,19}) *\n$/', $line, $fields)) {
+    if (!is_string($line) || strlen($line) !== ADORIO_JOURNAL_HEADER_BYTES || !preg_match('/^J (' . ADORIO_JOURNAL_WRITES . '?)([0-9]{1,19}) ([0-9]{1,19}) ([0-9]{1,19}) *\n$/', $line, $fields)) {
         return null;
     }
-    $earlier = (int) $fields[2];
-    $later = (int) $fields[3];
+    $earlier = (int) $fields[3];
+    $later = (int) $fields[4];
     if ($earlier < ADORIO_JOURNAL_HEADER_BYTES || $later < $earlier) {
         return null;
     }
-    return array('inode' => (int) $fields[1], 'earlier' => $earlier, 'later' => $later);
+    $writes = $fields[1] === '' ? null : (int) $fields[2];
+    return array('inode' => $writes === null ? (int) $fields[2] : 0, 'writes' => $writes, 'earlier' => $earlier, 'later' => $later);
 }
 
 function adorio_journal_header_line($inode, $earlier, $later)
@@ -198,6 +199,9 @@ function adorio_journal_waiting($journal, $files)
     clearstatcache(true);
     $count = $files['count'] === null ? false : @stat($files['count']);
     $inCount = $header['inode'] !== 0 && $count !== false && $count['ino'] === $header['inode'];
+    if ($header['writes'] !== null) {
+        $inCount = adorio_journal_redo($journal, $files, $header['writes']);
+    }
     $applied = $inCount ? $header['later'] : $header['earlier'];
     $read = adorio_journal_lines($journal, $applied);
     $votes = array();
@@ -211,7 +215,7 @@ function adorio_journal_waiting($journal, $files)
             unset($votes[$line[1]]);
         }
     }
-    return array('votes' => $votes, 'applied' => $applied, 'end' => $read['end']);
+    return array('votes' => $votes, 'applied' => $applied, 'end' => $read['end'], 'redone' => $header['writes'] !== null);
 }
 
 // The vote of a journal line, held to the rules of a posted one; null when it breaks them.
@@ -241,6 +245,43 @@ function adorio_journal_mark($files, $held, $inode, $earlier, $later)
     $line = adorio_journal_header_line($inode, $earlier, $later);
     $written = fwrite($journal, $line) === strlen($line);
     return fclose($journal) && $written;
+}
+
+// Before writes in place: a line that lists them, then the first line naming it. Once the first
+// line names it, the votes up to the later offset are in the count file as soon as its writes are.
+function adorio_journal_mark_writes($files, $held, $writes, $earlier, $later)
+{
+    $token = adorio_token();
+    $listed = array();
+    foreach ($writes as $write) {
+        $listed[] = $write['at'] . ':' . bin2hex($write['old']) . ':' . bin2hex($write['new']);
+    }
+    $line = adorio_journal_line(ADORIO_JOURNAL_WRITES, (string) $token, implode(';', $listed));
+    $at = fstat($held)['size'];
+    return $token !== null && adorio_write($held, $line) && fflush($held)
+        && adorio_journal_mark($files, $held, ADORIO_JOURNAL_WRITES . $at, $earlier, $later);
+}
+
+// The writes in place named by the first line made whole again; whether the votes they carry are
+// in the count file. A line that cannot be read (the journal cut short) was never named whole,
+// and its votes are not.
+function adorio_journal_redo($journal, $files, $at)
+{
+    $read = adorio_journal_lines($journal, $at);
+    $line = $read['lines'] ? $read['lines'][0] : null;
+    if ($line === null || $line[0] !== ADORIO_JOURNAL_WRITES || $files['count'] === null) {
+        return false;
+    }
+    $writes = array();
+    foreach (explode(';', $line[2]) as $listed) {
+        $parts = explode(':', $listed);
+        if (count($parts) !== 3 || !ctype_digit($parts[0])) {
+            return false;
+        }
+        $writes[] = array('at' => (int) $parts[0], 'old' => (string) hex2bin($parts[1]), 'new' => (string) hex2bin($parts[2]));
+    }
+    adorio_redo_writes($files['count'], $writes);
+    return true;
 }
 
 // After the commit: the votes read are taken as done (committed, or failed and answered so), their

@@ -4,7 +4,7 @@
 // land, workers killed among them, only ever sees whole records.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openSync, closeSync, writeSync, statSync } from 'node:fs';
+import { chmodSync, closeSync, openSync, statSync, writeFileSync, writeSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { readCountFile } from './support/site_root.mjs';
@@ -123,3 +123,30 @@ test('a browser reading the count file while votes land and workers die sees who
   assert.match(await vote(endpoint, 'id=last'), /^1$/);
   assert.match(readCountFile(folder), WELL_FORMED);
 });
+
+// The journal as a holder killed among its writes in place leaves it: the first line names the
+// line listing the writes (box1 5 to 6, box2 7 to 8, new appended) of the votes before it, and the
+// count file holds none, some or all of them. The next vote makes them whole, once; a record
+// edited by hand since keeps the edit.
+const TOKENS = ['0123456789abcdef0123456789abcdef', '1123456789abcdef0123456789abcdef', '2123456789abcdef0123456789abcdef', '3123456789abcdef0123456789abcdef'];
+const VOTES = ['+box1', '+box2', '+new'].map((body, index) => `\nv${TOKENS[index]}${body}${TOKENS[index]}\n`).join('');
+const WRITES = `\nw${TOKENS[3]}5:35:36;13:37:38;16::6e65772c310d0a${TOKENS[3]}\n`;
+const KILLED_AMONG_WRITES = [
+  { name: 'none made', file: 'box1,5\r\nbox2,7\r\n', after: 'box1,6\r\nbox2,8\r\nnew,1\r\nbox3,1\r\n' },
+  { name: 'the append cut short', file: 'box1,5\r\nbox2,7\r\nne', after: 'box1,6\r\nbox2,8\r\nnew,1\r\nbox3,1\r\n' },
+  { name: 'the append and one count made', file: 'box1,5\r\nbox2,8\r\nnew,1\r\n', after: 'box1,6\r\nbox2,8\r\nnew,1\r\nbox3,1\r\n' },
+  { name: 'all made', file: 'box1,6\r\nbox2,8\r\nnew,1\r\n', after: 'box1,6\r\nbox2,8\r\nnew,1\r\nbox3,1\r\n' },
+  { name: 'a count edited by hand since', file: 'box1,9\r\nbox2,7\r\n', after: 'box1,9\r\nbox2,8\r\nnew,1\r\nbox3,1\r\n' },
+];
+
+for (const state of KILLED_AMONG_WRITES) {
+  test(`writes in place of a holder killed among them are made whole by the next vote, once: ${state.name}`, async () => {
+    const { folder, endpoint } = served.newSite(state.file);
+    const later = 80 + VOTES.length;
+    writeFileSync(join(folder, 'adorio_db.journal'), `J w${later} 80 ${later}`.padEnd(79) + '\n' + VOTES + WRITES);
+    chmodSync(join(folder, 'adorio_db.journal'), 0o666);
+    assert.equal(await vote(endpoint, 'id=box3'), '1');
+    assert.equal(readCountFile(folder), state.after);
+    assert.equal(await vote(endpoint, 'id=box1&undo=1'), state.name.includes('hand') ? '8' : '5');
+  });
+}

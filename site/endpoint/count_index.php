@@ -1,0 +1,250 @@
+<?php
+// The index beside the count file: where each id's first record starts, so that a vote reads a
+// few bytes instead of the whole file. An open-addressing table of offsets (crc32 of the id, linear
+// probing, at most half full), and a short list of shifts that rewrites which moved the records
+// after a changed one have left, so that such a rewrite does not rebuild the table. It is stamped
+// with the count file's inode, size and modification time, which the endpoint sets to the second
+// before its own write ended: any other write to the file afterwards, a hand edit in place among
+// them, leaves a later time, and the table is then rebuilt from the file. It is only ever a guide:
+// every record it leads to is checked against the file's own bytes.
+
+// The header: a mark, the stamp (inode, size, modification time), the table's slots and ids, the
+// start of the first record (after a byte-order mark), then the shifts.
+const ADORIO_INDEX_MARK = "AdorioIndex1";
+const ADORIO_INDEX_HEADER = 'a12mark/Pinode/Psize/Pmtime/Vslots/Vused/Vfirst/Vshifts';
+const ADORIO_INDEX_HEADER_BYTES = 52;
+const ADORIO_INDEX_SHIFT_BYTES = 8;
+const ADORIO_INDEX_SLOT_BYTES = 4;
+
+// The index of the count file when its stamp is the file's now, else null.
+function adorio_index_open($files, $stat)
+{
+    $kind = @filetype($files['index']);
+    $handle = $kind === 'file' ? @fopen($files['index'], 'r+b') : false;
+    if ($handle === false) {
+        return null;
+    }
+    $head = fread($handle, ADORIO_INDEX_HEADER_BYTES + ADORIO_INDEX_MAX_SHIFTS * ADORIO_INDEX_SHIFT_BYTES);
+    $header = is_string($head) && strlen($head) === ADORIO_INDEX_HEADER_BYTES + ADORIO_INDEX_MAX_SHIFTS * ADORIO_INDEX_SHIFT_BYTES
+        ? unpack(ADORIO_INDEX_HEADER, $head) : false;
+    if ($header === false || $header['mark'] !== ADORIO_INDEX_MARK || !adorio_index_stamped($header, $stat)
+        || $header['slots'] < ADORIO_INDEX_MIN_SLOTS || ($header['slots'] & ($header['slots'] - 1)) !== 0
+        || $header['shifts'] > ADORIO_INDEX_MAX_SHIFTS) {
+        fclose($handle);
+        return null;
+    }
+    $shifts = array();
+    for ($at = 0; $at < $header['shifts']; $at++) {
+        $shifts[] = unpack('Vbase/ldelta', $head, ADORIO_INDEX_HEADER_BYTES + $at * ADORIO_INDEX_SHIFT_BYTES);
+    }
+    return array('handle' => $handle, 'header' => $header, 'shifts' => $shifts);
+}
+
+function adorio_index_stamped($header, $stat)
+{
+    return $header['inode'] === $stat['ino'] && $header['size'] === $stat['size'] && $header['mtime'] === $stat['mtime'];
+}
+
+function adorio_index_close($index)
+{
+    if ($index !== null) {
+        fclose($index['handle']);
+    }
+}
+
+// Where a record of the table stands now: its offset when the table was built, moved by every
+// rewrite that changed the length of a record before it.
+function adorio_index_offset($index, $base)
+{
+    $offset = $base;
+    foreach ($index['shifts'] as $shift) {
+        if ($shift['base'] < $base) {
+            $offset += $shift['delta'];
+        }
+    }
+    return $offset;
+}
+
+// The first record of the id in the count file (array('start', 'base', 'length', 'count', 'text')),
+// null when it has none, or false when the index and the file disagree.
+function adorio_index_find($index, $count, $id)
+{
+    $slots = $index['header']['slots'];
+    for ($slot = crc32($id) & ($slots - 1), $probes = 0; $probes < $slots; $slot = ($slot + 1) & ($slots - 1), $probes++) {
+        $base = adorio_index_slot($index, $slot);
+        if ($base === null) {
+            return null;
+        }
+        $record = adorio_index_record($index, $count, $base);
+        if ($record === null) {
+            return false;
+        }
+        if ($record['id'] === $id) {
+            return $record;
+        }
+    }
+    return false;
+}
+
+// The offset a slot holds when the table was built, null for an empty one.
+function adorio_index_slot($index, $slot)
+{
+    fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES + ADORIO_INDEX_MAX_SHIFTS * ADORIO_INDEX_SHIFT_BYTES + $slot * ADORIO_INDEX_SLOT_BYTES);
+    $bytes = fread($index['handle'], ADORIO_INDEX_SLOT_BYTES);
+    $entry = is_string($bytes) && strlen($bytes) === ADORIO_INDEX_SLOT_BYTES ? unpack('V', $bytes)[1] : 0;
+    return $entry === 0 ? null : $entry - 1;
+}
+
+// The record that starts at the offset, read from the count file: it must begin a line and end
+// within the bytes read, else null.
+function adorio_index_record($index, $count, $base)
+{
+    $start = adorio_index_offset($index, $base);
+    $first = $index['header']['first'];
+    if ($start < $first || $start >= $index['header']['size']) {
+        return null;
+    }
+    $before = $start === $first ? 0 : 1;
+    fseek($count, $start - $before);
+    $bytes = fread($count, $before + ADORIO_MAX_ID_BYTES + ADORIO_INDEX_RECORD_READ);
+    if (!is_string($bytes) || strlen($bytes) <= $before || ($before === 1 && strpos("\r\n", $bytes[0]) === false)) {
+        return null;
+    }
+    $line = substr($bytes, $before);
+    $end = strcspn($line, "\r\n");
+    // The line end must be read whole: a CR last may have its LF after it.
+    if ($end + 1 >= strlen($line) && $start + strlen($line) < $index['header']['size']) {
+        return null;
+    }
+    $lineEnd = substr($line, $end, 2) === "\r\n" ? 2 : ($end < strlen($line) ? 1 : 0);
+    $idLength = strcspn($line, ",\r\n");
+    $record = array('start' => $start, 'base' => $base, 'id' => substr($line, 0, $idLength), 'text' => substr($line, 0, $end + $lineEnd));
+    return $record + adorio_record_at($line, 0, $idLength);
+}
+
+// A fresh index of the count file's content, renamed over the old one; whether it was.
+function adorio_index_build($files, $content, $stat)
+{
+    $first = adorio_records_start($content);
+    // A lone CR ends a line too; such files are rare enough to be read whole.
+    if (strpos($content, "\r") !== false && preg_match('/\r(?!\n)/', $content)) {
+        return false;
+    }
+    $limit = adorio_memory_limit();
+    if ($limit >= 0 && substr_count($content, "\n") * ADORIO_INDEX_RECORD_MEMORY + ADORIO_MEMORY_MARGIN > $limit - memory_get_usage()) {
+        return false;
+    }
+    $starts = array();
+    $at = $first;
+    foreach (explode("\n", substr($content, $first)) as $line) {
+        $id = substr($line, 0, strcspn($line, ",\r"));
+        if ($id !== '' && !isset($starts[$id])) {
+            $starts[$id] = $at;
+        }
+        $at += strlen($line) + 1;
+    }
+    $slots = ADORIO_INDEX_MIN_SLOTS;
+    while ($slots < 2 * (count($starts) + ADORIO_INDEX_ROOM)) {
+        $slots *= 2;
+    }
+    $table = array_fill(0, $slots, 0);
+    foreach ($starts as $id => $start) {
+        for ($slot = crc32((string) $id) & ($slots - 1); $table[$slot] !== 0; $slot = ($slot + 1) & ($slots - 1)) {
+        }
+        $table[$slot] = $start + 1;
+    }
+    $header = array('inode' => $stat['ino'], 'size' => $stat['size'], 'mtime' => $stat['mtime'], 'slots' => $slots, 'used' => count($starts), 'first' => $first);
+    $bytes = adorio_index_header($header, array()) . pack('V*', ...$table);
+    return adorio_index_replace($files, $bytes);
+}
+
+function adorio_index_header($header, $shifts)
+{
+    $packed = '';
+    foreach ($shifts as $shift) {
+        $packed .= pack('Vl', $shift['base'], $shift['delta']);
+    }
+    return pack('a12PPPVVVV', ADORIO_INDEX_MARK, $header['inode'], $header['size'], $header['mtime'], $header['slots'], $header['used'], $header['first'], count($shifts))
+        . str_pad($packed, ADORIO_INDEX_MAX_SHIFTS * ADORIO_INDEX_SHIFT_BYTES, "\0");
+}
+
+// Only over an index of its own: whatever else stands under its name (a folder, a file this
+// server may not write, a link) stays.
+function adorio_index_replace($files, $bytes)
+{
+    $kind = @filetype($files['index']);
+    if ($kind !== false && ($kind !== 'file' || !is_writable($files['index']))) {
+        return false;
+    }
+    $temp = adorio_temp_path($files);
+    $file = $temp === null ? false : @fopen($temp, 'x');
+    if ($file === false) {
+        return false;
+    }
+    $replaced = adorio_write($file, $bytes) && fclose($file) && @rename($temp, $files['index']);
+    if (!$replaced) {
+        @unlink($temp);
+    }
+    return $replaced;
+}
+
+// After a commit that kept the index's records where the index puts them: the records appended
+// (id => offset), the shifts the commit's rewrite left (array('base', 'delta') each), and the
+// count file's stamp now. The header goes last, so that the index reads as current only once
+// the rest is in; false when the table or the list of shifts would be too full.
+function adorio_index_update($index, $added, $shifts, $stat)
+{
+    $header = $index['header'];
+    $shifts = adorio_index_shifts($index['shifts'], $shifts);
+    if (2 * ($header['used'] + count($added)) > $header['slots'] || count($shifts) > ADORIO_INDEX_MAX_SHIFTS) {
+        return false;
+    }
+    $moved = 0;
+    foreach ($shifts as $shift) {
+        $moved += $shift['delta'];
+    }
+    $slots = $header['slots'];
+    foreach ($added as $id => $start) {
+        // Past every shift: an added record stands after every record the table had.
+        $base = $start - $moved;
+        for ($slot = crc32((string) $id) & ($slots - 1); adorio_index_slot($index, $slot) !== null; $slot = ($slot + 1) & ($slots - 1)) {
+        }
+        fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES + ADORIO_INDEX_MAX_SHIFTS * ADORIO_INDEX_SHIFT_BYTES + $slot * ADORIO_INDEX_SLOT_BYTES);
+        if (!adorio_write($index['handle'], pack('V', $base + 1))) {
+            return false;
+        }
+    }
+    $header = array('inode' => $stat['ino'], 'size' => $stat['size'], 'mtime' => $stat['mtime'], 'used' => $header['used'] + count($added)) + $header;
+    fseek($index['handle'], 0);
+    return adorio_write($index['handle'], adorio_index_header($header, $shifts)) && fflush($index['handle']);
+}
+
+// The list with the new shifts in: one per record, so that a count that goes back and forth
+// across a power of ten leaves none.
+function adorio_index_shifts($shifts, $more)
+{
+    $byBase = array();
+    foreach (array_merge($shifts, $more) as $shift) {
+        $byBase[$shift['base']] = (isset($byBase[$shift['base']]) ? $byBase[$shift['base']] : 0) + $shift['delta'];
+    }
+    $merged = array();
+    foreach ($byBase as $base => $delta) {
+        if ($delta !== 0) {
+            $merged[] = array('base' => $base, 'delta' => $delta);
+        }
+    }
+    return $merged;
+}
+
+// Sets the count file's modification time to the second before now, so that a later write by
+// anyone leaves a later one, and gives the stamp the index keeps; null when the time cannot be set
+// (a file of another owner).
+function adorio_index_stamp($path)
+{
+    if (!@touch($path, time() - 1)) {
+        return null;
+    }
+    clearstatcache(true, $path);
+    $stat = @stat($path);
+    return $stat === false ? null : $stat;
+}
