@@ -12,7 +12,7 @@ function adorio_commit_indexed($files, $path, $votes, $mark)
     $stat = @stat($path);
     // A folder where the file cannot be replaced fails every vote, as a rewrite would: the site
     // answers alike whatever a vote does to a count's digits.
-    $writable = $stat !== false && is_file($path) && is_writable($path) && is_writable($files['folder']);
+    $writable = $stat !== false && is_file($path) && adorio_may_replace($path, $stat) && is_writable($files['folder']);
     $index = $writable ? adorio_index_open($files, $stat) : null;
     if ($index === null) {
         return null;
@@ -54,10 +54,11 @@ function adorio_write_indexed($files, $path, $index, $count, $stat, $applied, $m
     }
     $writes = adorio_writes_in_place($index, $count, $stat, $applied['records']);
     if ($writes !== null) {
-        $done = ($mark === null || $mark(null, $writes['writes'])) && adorio_make_writes($count, $writes['writes'], $stat['size']);
+        $kept = $mark === null ? null : adorio_index_keep_writes($index, $writes['writes']);
+        $done = ($mark === null || ($kept !== null && $mark(null, $kept))) && adorio_make_writes($count, $writes['writes'], $stat['size']);
         $stamp = $done ? adorio_index_stamp($path) : null;
-        if ($stamp !== null) {
-            adorio_index_update($index, $writes['added'], array(), $stamp);
+        if ($stamp !== null && !adorio_index_update($index, $writes['added'], array(), $stamp)) {
+            adorio_index_build($files, (string) file_get_contents($path), $stamp);
         }
     } else {
         $content = adorio_read_counts($path);
@@ -158,7 +159,7 @@ function adorio_appended_starts($content, $records, $size)
     return $added;
 }
 
-// Makes the writes in place that a holder killed among them told the journal of, where the file
+// Makes the writes in place that a holder killed among them left in the index, where the file
 // still holds what it expected or what it wrote: writing them again changes nothing. A record
 // that holds neither was edited by hand since, and the edit stands.
 function adorio_redo_writes($path, $writes)

@@ -1,15 +1,17 @@
 <?php
 // The index beside the count file: where each id's first record starts, so that a vote reads a
 // few bytes instead of the whole file. An open-addressing table of offsets (crc32 of the id, linear
-// probing, at most half full), and a short list of shifts that rewrites which moved the records
-// after a changed one have left, so that such a rewrite does not rebuild the table. It is stamped
+// probing, at most half full), and a list of the shifts that rewrites which moved the records after
+// a changed one have left, so that such a rewrite does not rebuild the table. It is stamped
 // with the count file's inode, size and modification time, which the endpoint sets to the second
 // before its own write ended: any other write to the file afterwards, a hand edit in place among
 // them, leaves a later time, and the table is then rebuilt from the file. It is only ever a guide:
 // every record it leads to is checked against the file's own bytes.
 
 // The header: a mark, the stamp (inode, size, modification time), the table's slots and ids, the
-// start of the first record (after a byte-order mark), then the shifts.
+// start of the first record (after a byte-order mark), then the shifts in the order of the records
+// (where the record stood when the table was built, and how far it and every record after it have
+// moved since), then the table, then the writes in place of the last commit.
 const ADORIO_INDEX_MARK = "AdorioIndex1";
 const ADORIO_INDEX_HEADER = 'a12mark/Pinode/Psize/Pmtime/Vslots/Vused/Vfirst/Vshifts';
 const ADORIO_INDEX_HEADER_BYTES = 52;
@@ -24,20 +26,15 @@ function adorio_index_open($files, $stat)
     if ($handle === false) {
         return null;
     }
-    $head = fread($handle, ADORIO_INDEX_HEADER_BYTES + ADORIO_INDEX_MAX_SHIFTS * ADORIO_INDEX_SHIFT_BYTES);
-    $header = is_string($head) && strlen($head) === ADORIO_INDEX_HEADER_BYTES + ADORIO_INDEX_MAX_SHIFTS * ADORIO_INDEX_SHIFT_BYTES
-        ? unpack(ADORIO_INDEX_HEADER, $head) : false;
+    $head = fread($handle, ADORIO_INDEX_HEADER_BYTES);
+    $header = is_string($head) && strlen($head) === ADORIO_INDEX_HEADER_BYTES ? unpack(ADORIO_INDEX_HEADER, $head) : false;
     if ($header === false || $header['mark'] !== ADORIO_INDEX_MARK || !adorio_index_stamped($header, $stat)
         || $header['slots'] < ADORIO_INDEX_MIN_SLOTS || ($header['slots'] & ($header['slots'] - 1)) !== 0
         || $header['shifts'] > ADORIO_INDEX_MAX_SHIFTS) {
         fclose($handle);
         return null;
     }
-    $shifts = array();
-    for ($at = 0; $at < $header['shifts']; $at++) {
-        $shifts[] = unpack('Vbase/ldelta', $head, ADORIO_INDEX_HEADER_BYTES + $at * ADORIO_INDEX_SHIFT_BYTES);
-    }
-    return array('handle' => $handle, 'header' => $header, 'shifts' => $shifts);
+    return array('handle' => $handle, 'header' => $header);
 }
 
 function adorio_index_stamped($header, $stat)
@@ -52,17 +49,47 @@ function adorio_index_close($index)
     }
 }
 
-// Where a record of the table stands now: its offset when the table was built, moved by every
-// rewrite that changed the length of a record before it.
+// Where a record of the table stands now: its offset when the table was built, moved as far as
+// the last record before it that a rewrite changed the length of (a search of the shifts).
 function adorio_index_offset($index, $base)
 {
-    $offset = $base;
-    foreach ($index['shifts'] as $shift) {
+    $moved = 0;
+    for ($low = 0, $high = $index['header']['shifts']; $low < $high;) {
+        $middle = intdiv($low + $high, 2);
+        $shift = adorio_index_shift($index, $middle);
         if ($shift['base'] < $base) {
-            $offset += $shift['delta'];
+            $moved = $shift['moved'];
+            $low = $middle + 1;
+        } else {
+            $high = $middle;
         }
     }
-    return $offset;
+    return $base + $moved;
+}
+
+function adorio_index_shift($index, $at)
+{
+    fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES + $at * ADORIO_INDEX_SHIFT_BYTES);
+    $bytes = fread($index['handle'], ADORIO_INDEX_SHIFT_BYTES);
+    return is_string($bytes) && strlen($bytes) === ADORIO_INDEX_SHIFT_BYTES ? unpack('Vbase/lmoved', $bytes) : array('base' => PHP_INT_MAX, 'moved' => 0);
+}
+
+// The shifts as a list of array('base', 'delta'), the change of length of each record.
+function adorio_index_read_shifts($index)
+{
+    $count = $index['header']['shifts'];
+    fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES);
+    $bytes = $count === 0 ? '' : fread($index['handle'], $count * ADORIO_INDEX_SHIFT_BYTES);
+    if (!is_string($bytes) || strlen($bytes) !== $count * ADORIO_INDEX_SHIFT_BYTES) {
+        return null;
+    }
+    $shifts = array();
+    $moved = 0;
+    foreach ($count === 0 ? array() : array_chunk(unpack('l*', $bytes), 2) as $pair) {
+        $shifts[] = array('base' => $pair[0] & 0xFFFFFFFF, 'delta' => $pair[1] - $moved);
+        $moved = $pair[1];
+    }
+    return $shifts;
 }
 
 // The first record of the id in the count file (array('start', 'base', 'length', 'count', 'text')),
@@ -89,7 +116,7 @@ function adorio_index_find($index, $count, $id)
 // The offset a slot holds when the table was built, null for an empty one.
 function adorio_index_slot($index, $slot)
 {
-    fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES + ADORIO_INDEX_MAX_SHIFTS * ADORIO_INDEX_SHIFT_BYTES + $slot * ADORIO_INDEX_SLOT_BYTES);
+    fseek($index['handle'], adorio_index_slots_at() + $slot * ADORIO_INDEX_SLOT_BYTES);
     $bytes = fread($index['handle'], ADORIO_INDEX_SLOT_BYTES);
     $entry = is_string($bytes) && strlen($bytes) === ADORIO_INDEX_SLOT_BYTES ? unpack('V', $bytes)[1] : 0;
     return $entry === 0 ? null : $entry - 1;
@@ -154,18 +181,13 @@ function adorio_index_build($files, $content, $stat)
         $table[$slot] = $start + 1;
     }
     $header = array('inode' => $stat['ino'], 'size' => $stat['size'], 'mtime' => $stat['mtime'], 'slots' => $slots, 'used' => count($starts), 'first' => $first);
-    $bytes = adorio_index_header($header, array()) . pack('V*', ...$table);
+    $bytes = adorio_index_header($header + array('shifts' => 0)) . str_repeat("\0", ADORIO_INDEX_MAX_SHIFTS * ADORIO_INDEX_SHIFT_BYTES) . pack('V*', ...$table);
     return adorio_index_replace($files, $bytes);
 }
 
-function adorio_index_header($header, $shifts)
+function adorio_index_header($header)
 {
-    $packed = '';
-    foreach ($shifts as $shift) {
-        $packed .= pack('Vl', $shift['base'], $shift['delta']);
-    }
-    return pack('a12PPPVVVV', ADORIO_INDEX_MARK, $header['inode'], $header['size'], $header['mtime'], $header['slots'], $header['used'], $header['first'], count($shifts))
-        . str_pad($packed, ADORIO_INDEX_MAX_SHIFTS * ADORIO_INDEX_SHIFT_BYTES, "\0");
+    return pack('a12PPPVVVV', ADORIO_INDEX_MARK, $header['inode'], $header['size'], $header['mtime'], $header['slots'], $header['used'], $header['first'], $header['shifts']);
 }
 
 // Only over an index of its own: whatever else stands under its name (a folder, a file this
@@ -195,13 +217,27 @@ function adorio_index_replace($files, $bytes)
 function adorio_index_update($index, $added, $shifts, $stat)
 {
     $header = $index['header'];
-    $shifts = adorio_index_shifts($index['shifts'], $shifts);
-    if (2 * ($header['used'] + count($added)) > $header['slots'] || count($shifts) > ADORIO_INDEX_MAX_SHIFTS) {
+    if (2 * ($header['used'] + count($added)) > $header['slots']) {
         return false;
     }
-    $moved = 0;
-    foreach ($shifts as $shift) {
-        $moved += $shift['delta'];
+    $count = $header['shifts'];
+    $moved = $count === 0 ? 0 : adorio_index_shift($index, $count - 1)['moved'];
+    if ($shifts) {
+        $old = adorio_index_read_shifts($index);
+        $merged = $old === null ? array() : adorio_index_shifts($old, $shifts);
+        if ($old === null || count($merged) > ADORIO_INDEX_MAX_SHIFTS) {
+            return false;
+        }
+        $moved = 0;
+        $packed = '';
+        foreach ($merged as $shift) {
+            $moved += $shift['delta'];
+            $packed .= pack('Vl', $shift['base'], $moved);
+        }
+        if ($packed !== '' && !(fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES) === 0 && adorio_write($index['handle'], $packed))) {
+            return false;
+        }
+        $count = count($merged);
     }
     $slots = $header['slots'];
     foreach ($added as $id => $start) {
@@ -209,14 +245,14 @@ function adorio_index_update($index, $added, $shifts, $stat)
         $base = $start - $moved;
         for ($slot = crc32((string) $id) & ($slots - 1); adorio_index_slot($index, $slot) !== null; $slot = ($slot + 1) & ($slots - 1)) {
         }
-        fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES + ADORIO_INDEX_MAX_SHIFTS * ADORIO_INDEX_SHIFT_BYTES + $slot * ADORIO_INDEX_SLOT_BYTES);
+        fseek($index['handle'], adorio_index_slots_at() + $slot * ADORIO_INDEX_SLOT_BYTES);
         if (!adorio_write($index['handle'], pack('V', $base + 1))) {
             return false;
         }
     }
-    $header = array('inode' => $stat['ino'], 'size' => $stat['size'], 'mtime' => $stat['mtime'], 'used' => $header['used'] + count($added)) + $header;
+    $header = array('inode' => $stat['ino'], 'size' => $stat['size'], 'mtime' => $stat['mtime'], 'used' => $header['used'] + count($added), 'shifts' => $count) + $header;
     fseek($index['handle'], 0);
-    return adorio_write($index['handle'], adorio_index_header($header, $shifts)) && fflush($index['handle']);
+    return adorio_write($index['handle'], adorio_index_header($header)) && fflush($index['handle']);
 }
 
 // The list with the new shifts in: one per record, so that a count that goes back and forth
@@ -227,6 +263,7 @@ function adorio_index_shifts($shifts, $more)
     foreach (array_merge($shifts, $more) as $shift) {
         $byBase[$shift['base']] = (isset($byBase[$shift['base']]) ? $byBase[$shift['base']] : 0) + $shift['delta'];
     }
+    ksort($byBase);
     $merged = array();
     foreach ($byBase as $base => $delta) {
         if ($delta !== 0) {
@@ -234,6 +271,66 @@ function adorio_index_shifts($shifts, $more)
         }
     }
     return $merged;
+}
+
+// Keeps the writes about to be made in place after the table, under a fresh number that the
+// journal's first lines then name; the number, or null when they could not be kept.
+function adorio_index_keep_writes($index, $writes)
+{
+    try {
+        $number = random_int(1, PHP_INT_MAX);
+    } catch (Exception $noRandomness) {
+        return null;
+    }
+    $listed = array();
+    foreach ($writes as $write) {
+        $listed[] = $write['at'] . ':' . bin2hex($write['old']) . ':' . bin2hex($write['new']);
+    }
+    $text = implode(';', $listed);
+    $at = adorio_index_writes_at($index['header']);
+    $kept = fseek($index['handle'], $at) === 0 && adorio_write($index['handle'], pack('PV', $number, strlen($text)) . $text)
+        && ftruncate($index['handle'], $at + 12 + strlen($text)) && fflush($index['handle']);
+    return $kept ? $number : null;
+}
+
+function adorio_index_slots_at()
+{
+    return ADORIO_INDEX_HEADER_BYTES + ADORIO_INDEX_MAX_SHIFTS * ADORIO_INDEX_SHIFT_BYTES;
+}
+
+function adorio_index_writes_at($header)
+{
+    return adorio_index_slots_at() + $header['slots'] * ADORIO_INDEX_SLOT_BYTES;
+}
+
+// Makes the writes the index keeps under the number whole again; false when it keeps none of
+// that number (then they were never named).
+function adorio_index_redo($files, $number)
+{
+    $kind = @filetype($files['index']);
+    $handle = $kind === 'file' && $files['count'] !== null ? @fopen($files['index'], 'rb') : false;
+    if ($handle === false) {
+        return false;
+    }
+    $head = fread($handle, ADORIO_INDEX_HEADER_BYTES);
+    $header = is_string($head) && strlen($head) === ADORIO_INDEX_HEADER_BYTES ? unpack(ADORIO_INDEX_HEADER, $head) : false;
+    $kept = $header !== false && $header['mark'] === ADORIO_INDEX_MARK && fseek($handle, adorio_index_writes_at($header)) === 0 ? fread($handle, 12) : false;
+    $listed = is_string($kept) && strlen($kept) === 12 ? unpack('Pnumber/Vlength', $kept) : false;
+    $text = $listed !== false && $listed['number'] === $number ? fread($handle, $listed['length']) : false;
+    fclose($handle);
+    if (!is_string($text) || strlen($text) !== $listed['length']) {
+        return false;
+    }
+    $writes = array();
+    foreach (explode(';', $text) as $write) {
+        $parts = explode(':', $write);
+        if (count($parts) !== 3 || !ctype_digit($parts[0])) {
+            return false;
+        }
+        $writes[] = array('at' => (int) $parts[0], 'old' => (string) hex2bin($parts[1]), 'new' => (string) hex2bin($parts[2]));
+    }
+    adorio_redo_writes($files['count'], $writes);
+    return true;
 }
 
 // Sets the count file's modification time to the second before now, so that a later write by

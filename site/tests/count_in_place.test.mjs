@@ -124,13 +124,14 @@ test('a browser reading the count file while votes land and workers die sees who
   assert.match(readCountFile(folder), WELL_FORMED);
 });
 
-// The journal as a holder killed among its writes in place leaves it: the first line names the
-// line listing the writes (box1 5 to 6, box2 7 to 8, new appended) of the votes before it, and the
-// count file holds none, some or all of them. The next vote makes them whole, once; a record
-// edited by hand since keeps the edit.
-const TOKENS = ['0123456789abcdef0123456789abcdef', '1123456789abcdef0123456789abcdef', '2123456789abcdef0123456789abcdef', '3123456789abcdef0123456789abcdef'];
+// The files as a holder killed among its writes in place leaves them: the index keeps the writes
+// (box1 5 to 6, box2 7 to 8, new appended) under a number, the journal's first line names that
+// number for the votes before it, and the count file holds none, some or all of them. The next
+// vote makes them whole, once; a record edited by hand since keeps the edit.
+const TOKENS = ['0123456789abcdef0123456789abcdef', '1123456789abcdef0123456789abcdef', '2123456789abcdef0123456789abcdef'];
 const VOTES = ['+box1', '+box2', '+new'].map((body, index) => `\nv${TOKENS[index]}${body}${TOKENS[index]}\n`).join('');
-const WRITES = `\nw${TOKENS[3]}5:35:36;13:37:38;16::6e65772c310d0a${TOKENS[3]}\n`;
+const WRITES_NUMBER = 1234567;
+const WRITES = '5:35:36;13:37:38;16::6e65772c310d0a';
 const KILLED_AMONG_WRITES = [
   { name: 'none made', file: 'box1,5\r\nbox2,7\r\n', after: 'box1,6\r\nbox2,8\r\nnew,1\r\nbox3,1\r\n' },
   { name: 'the append cut short', file: 'box1,5\r\nbox2,7\r\nne', after: 'box1,6\r\nbox2,8\r\nnew,1\r\nbox3,1\r\n' },
@@ -139,12 +140,26 @@ const KILLED_AMONG_WRITES = [
   { name: 'a count edited by hand since', file: 'box1,9\r\nbox2,7\r\n', after: 'box1,9\r\nbox2,8\r\nnew,1\r\nbox3,1\r\n' },
 ];
 
+// An index of an empty table (its stamp no file's) that keeps the writes: a header of 52 bytes,
+// room for 4,096 shifts of 8 bytes, 1,024 slots of 4, then the number, the length and the list.
+function indexKeeping(number, writes) {
+  const header = Buffer.alloc(52);
+  header.write('AdorioIndex1', 0, 'latin1');
+  header.writeUInt32LE(1024, 36);
+  const kept = Buffer.alloc(12);
+  kept.writeBigUInt64LE(BigInt(number), 0);
+  kept.writeUInt32LE(writes.length, 8);
+  return Buffer.concat([header, Buffer.alloc(4096 * 8 + 1024 * 4), kept, Buffer.from(writes, 'latin1')]);
+}
+
 for (const state of KILLED_AMONG_WRITES) {
   test(`writes in place of a holder killed among them are made whole by the next vote, once: ${state.name}`, async () => {
     const { folder, endpoint } = served.newSite(state.file);
     const later = 80 + VOTES.length;
-    writeFileSync(join(folder, 'adorio_db.journal'), `J w${later} 80 ${later}`.padEnd(79) + '\n' + VOTES + WRITES);
+    writeFileSync(join(folder, 'adorio_db.journal'), `J w${WRITES_NUMBER} 80 ${later}`.padEnd(79) + '\n' + VOTES);
+    writeFileSync(join(folder, 'adorio_db.index'), indexKeeping(WRITES_NUMBER, WRITES));
     chmodSync(join(folder, 'adorio_db.journal'), 0o666);
+    chmodSync(join(folder, 'adorio_db.index'), 0o666);
     assert.equal(await vote(endpoint, 'id=box3'), '1');
     assert.equal(readCountFile(folder), state.after);
     assert.equal(await vote(endpoint, 'id=box1&undo=1'), state.name.includes('hand') ? '8' : '5');
