@@ -9,7 +9,7 @@ $db->exec('CREATE TABLE IF NOT EXISTS likes (id TEXT PRIMARY KEY, count INTEGER 
 $count = isset($argv[4]) ? (int) $argv[4] : 0;
 $db->beginTransaction();
 $db->exec('DELETE FROM likes');
-$insert = $db->prepare('INSERT INTO likes (id, count) VALUES (?, ?)');
+$insert = $db->prepare('INSERT INTO likes (id, count) VALUES (?, ?) ON CONFLICT (id) DO UPDATE SET count = excluded.count');
 for ($index = 1; $index <= (int) $argv[2]; $index++) {
     $insert->execute(array('like' . $index, $count));
 }
