@@ -59,7 +59,7 @@ const ADORIO_MEMORY_MARGIN = 1048576;
 const ADORIO_INDEX_SUFFIX = '.index';
 const ADORIO_INDEX_MIN_SLOTS = 1024;
 const ADORIO_INDEX_ROOM = 1024;
-const ADORIO_INDEX_MAX_SHIFTS = 512;
+const ADORIO_INDEX_MAX_SHIFTS = 2048;
 const ADORIO_INDEX_RECORD_READ = 64;
 // What building the table holds per record, beside the file itself.
 const ADORIO_INDEX_RECORD_MEMORY = 200;

@@ -67,7 +67,7 @@ function adorio_write_indexed($files, $path, $index, $count, $stat, $applied, $m
         };
         $done = $content !== null && adorio_replace_file($path, $writer, $files, $mark);
         $stamp = $done ? adorio_index_stamp($path) : null;
-        if ($stamp !== null && !adorio_index_update($index, adorio_appended_starts($content, $applied['records'], $stamp['size']), adorio_rewrite_shifts($applied['records']), $stamp)) {
+        if ($stamp !== null && !adorio_index_update($index, adorio_appended_starts($applied['records'], $stamp['size']), adorio_rewrite_shifts($applied['records']), $stamp)) {
             adorio_index_build($files, (string) file_get_contents($path), $stamp);
         }
     }
@@ -143,7 +143,7 @@ function adorio_rewrite_shifts($records)
 }
 
 // Where a rewrite put the new records (id => offset), as adorio_write_counts appends them.
-function adorio_appended_starts($content, $records, $size)
+function adorio_appended_starts($records, $size)
 {
     $added = array();
     $length = 0;

@@ -141,7 +141,7 @@ const KILLED_AMONG_WRITES = [
 ];
 
 // An index of an empty table (its stamp no file's) that keeps the writes: a header of 52 bytes,
-// room for 512 shifts of 8 bytes, 1,024 slots of 4, then the number, the length and the list.
+// room for 2,048 shifts of 8 bytes, 1,024 slots of 4, then the number, the length and the list.
 function indexKeeping(number, writes) {
   const header = Buffer.alloc(52);
   header.write('AdorioIndex1', 0, 'latin1');
@@ -149,7 +149,7 @@ function indexKeeping(number, writes) {
   const kept = Buffer.alloc(12);
   kept.writeBigUInt64LE(BigInt(number), 0);
   kept.writeUInt32LE(writes.length, 8);
-  return Buffer.concat([header, Buffer.alloc(512 * 8 + 1024 * 4), kept, Buffer.from(writes, 'latin1')]);
+  return Buffer.concat([header, Buffer.alloc(2048 * 8 + 1024 * 4), kept, Buffer.from(writes, 'latin1')]);
 }
 
 for (const state of KILLED_AMONG_WRITES) {
