@@ -3,7 +3,7 @@
 // few bytes instead of the whole file. An open-addressing table of offsets (crc32 of the id, linear
 // probing, at most half full), and a list of the shifts that rewrites which moved the records after
 // a changed one have left, so that such a rewrite does not rebuild the table. It is stamped
-// with the count file's inode, size and modification time, which the endpoint sets to the second
+// with the count file's inode, size and modification time, which the endpoint sets to two seconds
 // before its own write ended: any other write to the file afterwards, a hand edit in place among
 // them, leaves a later time, and the table is then rebuilt from the file. It is only ever a guide:
 // every record it leads to is checked against the file's own bytes.
@@ -333,12 +333,12 @@ function adorio_index_redo($files, $number)
     return true;
 }
 
-// Sets the count file's modification time to the second before now, so that a later write by
-// anyone leaves a later one, and gives the stamp the index keeps; null when the time cannot be set
-// (a file of another owner).
+// Sets the count file's modification time to two seconds before now, so that a later write by
+// anyone leaves a later one even by the file system's coarser clock, and gives the stamp the index
+// keeps; null when the time cannot be set (a file of another owner).
 function adorio_index_stamp($path)
 {
-    if (!@touch($path, time() - 1)) {
+    if (!@touch($path, time() - 2)) {
         return null;
     }
     clearstatcache(true, $path);
