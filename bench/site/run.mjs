@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { freshIds, oneId, randomIds, seededRecords, votingLoad } from './voting_load.mjs';
-import { makeSiteRoot, ownedByServer, writeCountFile } from '../../site/tests/support/site_root.mjs';
+import { makeSiteRoot, ownedByServer, runsAsRoot, UNPRIVILEGED_ID, writeCountFile } from '../../site/tests/support/site_root.mjs';
 import { startFpmNginx } from '../../site/tests/support/fpm_nginx.mjs';
 import { redisCommands, startRedis, writeStoreConfig } from '../../site/tests/support/redis_server.mjs';
 import { UPDATE_PHP } from '../../site/tests/support/scripts.mjs';
@@ -36,9 +36,12 @@ const WORST = [
   { name: 'one id toggled 9/10', clients: [1], pick: oneId },
 ];
 
+// As the server's user, so that the files SQLite keeps beside the database (its write-ahead log
+// and shared memory) stay the workers' own while their kept connections hold them.
 function seedSqlite(folder, ids, count) {
   const database = join(folder, 'adorio_db.sqlite');
-  execFileSync('php', [join(HERE, 'seed_sqlite.php'), database, String(ids), 'wal', String(count)]);
+  const asServer = runsAsRoot ? { uid: UNPRIVILEGED_ID, gid: UNPRIVILEGED_ID } : {};
+  execFileSync('php', [join(HERE, 'seed_sqlite.php'), database, String(ids), 'wal', String(count)], asServer);
   ownedByServer(database);
 }
 
