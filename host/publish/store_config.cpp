@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "host/project/record_fields.h"
-#include "host/project/site_files.h"
+#include "host/publish/php_text.h"
 
 namespace host {
 namespace {
@@ -25,16 +25,6 @@ bool IsHostName(std::string_view host) {
   return true;
 }
 
-// A PHP single-quoted string: only the quote and the backslash need escaping.
-std::string PhpString(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "'";
-}
-
 std::string Credentials(const RedisStore& store) {
   std::string entries;
   if (store.user) entries += ", 'user' => " + PhpString(*store.user);
@@ -43,31 +33,19 @@ std::string Credentials(const RedisStore& store) {
   return entries;
 }
 
-std::string ConfigFile(const RedisStore& store) {
-  return "<?php\n"
-         "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
-         "return array('store' => 'redis', 'host' => '" +
-         store.host + "', 'port' => " + std::to_string(store.port) + ", 'database' => " +
-         std::to_string(store.database) + Credentials(store) + ");\n";
+std::string StoreEntries(const RedisStore& store) {
+  return "'store' => 'redis', 'host' => '" + store.host + "', 'port' => " + std::to_string(store.port) +
+         ", 'database' => " + std::to_string(store.database) + Credentials(store);
 }
 
-// A file name as a pattern that matches only that name.
-std::string Pattern(std::string_view name) {
-  std::string pattern;
-  for (char c : name) pattern += c == '.' ? std::string("\\.") : std::string(1, c);
-  return pattern;
-}
-
-// The page reads its counts from the endpoint itself; the rule only serves the count file's own
-// address where mod_rewrite is on, and is skipped, not an error, where it is not.
-std::string Htaccess() {
-  return "# Written by adorio-host publish --store: the count file is read from the shared store.\n"
-         "<IfModule mod_rewrite.c>\n"
-         "RewriteEngine On\n"
-         "RewriteRule ^" +
-         Pattern(kCountFileName) +
-         "$ adorio_update.php?counts [L]\n"
-         "</IfModule>\n";
+std::string ConfigFile(const std::optional<RedisStore>& store, const std::optional<AddressLimit>& limit) {
+  const std::string entries = store && limit ? StoreEntries(*store) + ", " + AddressLimitEntries(*limit)
+                              : store        ? StoreEntries(*store)
+                                             : AddressLimitEntries(*limit);
+  const std::string why =
+      store ? "--store: the like counts and the visitors' sessions are kept in Redis."
+            : "--per-address: at most " + std::to_string(limit->likes) + " likes of a button from one address an hour.";
+  return "<?php\n// Written by adorio-host publish " + why + "\nreturn array(" + entries + ");\n";
 }
 
 int HexDigit(char c) {
@@ -136,8 +114,11 @@ RedisStore ParseStoreAddress(const std::string& address) {
   return store;
 }
 
-std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const RedisStore& store) {
-  return {{"adorio_config.php", ConfigFile(store)}, {".htaccess", Htaccess()}};
+std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const std::optional<RedisStore>& store,
+                                                                  const std::optional<AddressLimit>& limit) {
+  std::vector<std::pair<std::string, std::string>> files;
+  if (store || limit) files.push_back({kConfigName, ConfigFile(store, limit)});
+  return files;
 }
 
 }  // namespace host

@@ -8,7 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "host/publish/address_limit.h"
+
 namespace host {
+
+// Beside the endpoint, which reads it when it is there.
+inline constexpr const char* kConfigName = "adorio_config.php";
 
 struct RedisStore {
   std::string host;
@@ -26,9 +31,9 @@ struct RedisStore {
 RedisStore ParseStoreAddress(const std::string& address);
 
 // The files for the publish folder, as name and content: adorio_config.php
-// (read by the endpoint; the only file that holds the password) and
-// .htaccess (which lets an Apache with mod_rewrite serve adorio_db.txt from
-// the store too).
-std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const RedisStore& store);
+// with the store or the limit (read by the endpoint; the only file that
+// holds the password and the secret).
+std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const std::optional<RedisStore>& store,
+                                                                  const std::optional<AddressLimit>& limit);
 
 }  // namespace host

@@ -86,7 +86,7 @@ final class AdorioJournal
     {
         if ($this->entered() && !adorio_journal_withdrawn($this->handle, $this->at)) {
             $header = adorio_journal_header($this->handle);
-            if ($header !== null && $this->at < adorio_journal_applied($header, $files)) {
+            if ($header !== null && $this->at + 1 < adorio_journal_applied($header, $files)) {
                 return adorio_count_after($commit, $vote['id']);
             }
         }
@@ -272,6 +272,11 @@ function adorio_journal_generations($files)
     $generations = array();
     $current = adorio_open_journal($files, microtime(true));
     $old = adorio_open_old_journal($files);
+    if ($current !== null && $old !== null && fstat($current)['ino'] === fstat($old)['ino']) {
+        // A holder killed between the two names of a new generation: the journal is the old one.
+        fclose($current);
+        $current = null;
+    }
     if ($current !== null && adorio_journal_header($current) === null) {
         // New or damaged: no vote could enter it.
         fclose($current);
@@ -299,16 +304,14 @@ function adorio_open_old_journal($files)
         return null;
     }
     $journal = @fopen($files['old journal'], 'r+');
-    if ($journal === false || adorio_journal_header($journal) === null) {
-        return $journal === false ? null : adorio_close_and_null($journal);
+    if ($journal === false) {
+        return null;
+    }
+    if (!adorio_journal_named($files['old journal'], $journal) || adorio_journal_header($journal) === null) {
+        fclose($journal);
+        return null;
     }
     return $journal;
-}
-
-function adorio_close_and_null($handle)
-{
-    fclose($handle);
-    return null;
 }
 
 function adorio_journal_rotate($files)
@@ -440,7 +443,8 @@ function adorio_journal_settle($waiting, $replies)
             }
         }
         $room = fstat($journal)['size'] + strlen($lines) <= ADORIO_JOURNAL_MAX_BYTES;
-        if ($lines !== '' && $room && ($generation['old'] || adorio_lock_until($journal, LOCK_EX, microtime(true) + ADORIO_JOURNAL_BARRIER_SECONDS))) {
+        // Appends to a journal that votes may still enter take its lock, as theirs do.
+        if ($lines !== '' && $room && ($generation['final'] || adorio_lock_until($journal, LOCK_EX, microtime(true) + ADORIO_JOURNAL_BARRIER_SECONDS))) {
             adorio_journal_append($journal, $lines);
         }
         if ($generation['old'] && $generation['final'] && $generation['all'] && $settled && adorio_journal_named($generation['path'], $journal)) {

@@ -37,6 +37,11 @@ final class AdorioRedisStore implements AdorioStore
         return adorio_redis_vote($this->redis, $this->config, $id, $undo);
     }
 
+    public function withinAddressLimit($id, $key, $limit)
+    {
+        return adorio_redis_address_slot($this->redis, $id, $key, $limit);
+    }
+
     public function drop($failure)
     {
         if ($this->redis === null) {

@@ -17,7 +17,7 @@ import { fillerId, seededRecords, sustainedLoad } from './support/sustained_load
 const NOT_UPDATED = 'Failed to update the database.';
 const WORKERS = 32;
 const IDS = 10000;
-const SECONDS = 8;
+const SECONDS = 6;
 // What stays free once the count file is there: room for a new count file and a little more.
 const SPARE_BYTES = 32 * 1024;
 const DISK_BYTES = 1 << 20;
@@ -34,29 +34,55 @@ function mountSmallDisk(folder) {
 // Fills the file system until only the given bytes are free.
 function fillUntil(folder, free) {
   const { bavail, bsize } = statfsSync(folder);
-  writeFileSync(join(folder, 'filler.bin'), Buffer.alloc(Math.max(0, bavail * bsize - free)));
+  writeFileSync(join(folder, 'filler.bin'), Buffer.alloc(Math.max(0, Math.floor(bavail * bsize - free))));
 }
 
+const COUNT_FILE_BYTES = Buffer.byteLength(seededRecords(IDS));
+// [what is left free once the count file is there, bytes, whether votes must fail]
+const disks = [
+  ['room for the next count file and a little more', COUNT_FILE_BYTES + SPARE_BYTES, false],
+  ['no room for a new count file', COUNT_FILE_BYTES / 2, true],
+];
+
 test('votes on a disk that runs full: each answered count is in the file, the rest fail', { skip: !runsAsRoot && 'mounts need root' }, async () => {
-  const folder = served.root.site('full');
-  const unmount = mountSmallDisk(folder);
+  for (const [what, free, failing] of disks) {
+    const folder = served.root.site(`full${free}`);
+    const unmount = mountSmallDisk(folder);
+    try {
+      copyFileSync(UPDATE_PHP, join(folder, 'adorio_update.php'));
+      writeCountFile(folder, seededRecords(IDS));
+      fillUntil(folder, free);
+      const url = `${served.server.url}/full${free}/adorio_update.php`;
+      const load = await sustainedLoad({ url, folder, ids: IDS, visitors: WORKERS, seconds: SECONDS });
+      assert.deepEqual(load.others.filter((reply) => reply !== NOT_UPDATED), [], what);
+      if (failing) assert.ok(load.others.length > 0, `${what}: votes failed`);
+      const records = readCountFile(folder).split('\r\n');
+      assert.equal(records.pop(), '');
+      assert.equal(records.length, IDS);
+      const wrong = records.filter((record, index) => record !== `${fillerId(index)},${load.answered.get(fillerId(index)) ?? 0}`);
+      assert.deepEqual(wrong, [], `${what}: ${load.others.length} failed`);
+    } finally {
+      unmount();
+    }
+  }
+  // Every write was checked by the endpoint itself: none told the log it fell short.
+  const limited = served.server;
+  served.server = null;
+  await limited.stop();
+});
+
+// Files may grow to 64 kB only, as on a disk with that much room: the count file is larger, so
+// every commit fails, while the journal fills up to the limit and its reply lines are cut short.
+test('a file size limit the count file is past: every vote fails and the file stays as it was', async () => {
+  const limited = await startPhp(served.root, { workers: 8, fileSizeLimit: 64 * 1024 });
   try {
-    copyFileSync(UPDATE_PHP, join(folder, 'adorio_update.php'));
-    writeCountFile(folder, seededRecords(IDS));
-    fillUntil(folder, Buffer.byteLength(seededRecords(IDS)) + SPARE_BYTES);
-    const load = await sustainedLoad({ url: `${served.server.url}/full/adorio_update.php`, folder, ids: IDS, visitors: WORKERS, seconds: SECONDS });
+    const { folder, endpoint } = served.newSite(seededRecords(IDS));
+    const load = await sustainedLoad({ url: limited.url + endpoint, folder, ids: IDS, visitors: 8, seconds: SECONDS });
     assert.deepEqual(load.others.filter((reply) => reply !== NOT_UPDATED), []);
-    const records = readCountFile(folder).split('\r\n');
-    assert.equal(records.pop(), '');
-    assert.equal(records.length, IDS);
-    const wrong = records.filter((record, index) => record !== `${fillerId(index)},${load.answered.get(fillerId(index)) ?? 0}`);
-    assert.deepEqual(wrong, [], `${load.others.length} failed`);
-    // Every write was checked by the endpoint itself: none told the log it fell short.
-    const limited = served.server;
-    served.server = null;
-    await limited.stop();
+    assert.deepEqual([...load.answered.values()].filter((count) => count !== 0), []);
+    assert.equal(readCountFile(folder), seededRecords(IDS));
   } finally {
-    unmount();
+    await limited.stop();
   }
 });
 

@@ -343,7 +343,9 @@ test('a store that asks for a password or an ACL user counts and keeps the sessi
       assert.equal(await post(visitor, endpoint, 'id=box1'), REFUSED, what);
       assert.equal(await countsText(servers.url, `${endpoint}?counts`), 'box1,5\r\n', what);
       const config = await fetch(`${servers.url}/${name}/adorio_config.php`);
-      assert.equal(await config.text(), '', `${what}: the configuration is not served`);
+      // nginx, told as the README says, refuses it; PHP would run it rather than serve it.
+      assert.equal(config.status, 403, `${what}: the configuration is not served`);
+      assert.ok(!(await config.text()).includes(PASSWORD), `${what}: the configuration is not served`);
     }
     assert.ok(endpointLog(servers.errorLog).some((line) => /WRONGPASS|NOAUTH/.test(line)), 'the refusal is logged');
   } finally {

@@ -109,10 +109,10 @@ TEST_F(CommandLine, EachCommandTellsItsOwnUsage) {
            {"add", {"usage: adorio-host add PROJECT [Name=Value ...]\n", "\n  PROJECT ", "\n  Name=Value "}},
            {"set", {"usage: adorio-host set PROJECT ELEMENT Name=Value ...\n", "\n  ELEMENT "}},
            {"publish",
-            {"usage: adorio-host publish PROJECT OUTDIR [--store redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]] [--csp] "
-             "[--force] [--folders EXT|FOLDER ...]\n",
-             "\n  OUTDIR ", "\n  --store redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]\n", "\n  --csp ", "\n  --force ",
-             "\n  --folders EXT|FOLDER ... "}},
+            {"usage: adorio-host publish PROJECT OUTDIR [--store redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]] "
+             "[--per-address N] [--csp] [--force] [--folders EXT|FOLDER ...]\n",
+             "\n  OUTDIR ", "\n  --store redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]\n", "\n  --per-address N ",
+             "\n  --csp ", "\n  --force ", "\n  --folders EXT|FOLDER ... "}},
            {"counts",
             {"usage: adorio-host counts PROJECT SOURCE [--csv] [--chart OUT.png] [--reset ELEMENT|--all] [--prune]\n",
              "\n  SOURCE ", "\n  --csv ", "\n  --chart OUT.png ", "\n  --reset ELEMENT|--all ", "\n  --prune "}},

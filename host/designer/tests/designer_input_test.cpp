@@ -444,7 +444,7 @@ TEST_F(DesignerInput, AsksBeforePublishingReplacesFilesOfTheUsersOwn) {
   std::ofstream(dir_ / "index.html") << "my own page";
   // The folder dialog is the desktop's own and is tried by hand.
   auto publish = [this] {
-    frame_->PublishTo(dir_.string(), std::nullopt);
+    frame_->PublishTo(dir_.string(), std::nullopt, std::nullopt);
     Settle();
   };
   {
@@ -474,7 +474,7 @@ TEST_F(DesignerInput, CountsShowTheLikesOfThePublishedSite) {
   Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
   Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
   const std::filesystem::path site = dir_ / "site";
-  frame_->PublishTo(site.string(), std::nullopt);
+  frame_->PublishTo(site.string(), std::nullopt, std::nullopt);
   std::ofstream(site / "adorio_db.txt", std::ios::binary) << "Adorio2,7\r\nAdorio1,30\r\n";
   wxCommandEvent view(wxEVT_MENU, DesignerFrame::kCounts);
   frame_->ProcessWindowEvent(view);

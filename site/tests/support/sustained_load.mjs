@@ -60,23 +60,31 @@ async function measureFiles(folder, largest, done) {
 
 // url: the endpoint's address; folder: where its count file is. Stops after seconds, or as soon
 // as stop(largest) says so. The answered steps of each id (id => sum), the replies that were not
-// counts, the likes answered in each window of windowSeconds, and the largest sizes.
-export async function sustainedLoad({ url, folder, ids, visitors, seconds, windowSeconds = 5, stop = () => false }) {
+// counts and how many each id had (a request that failed on the way, as when its worker is
+// killed, has the reply ''), the likes answered in each window of windowSeconds, and the largest
+// sizes.
+// votesPerSession: a visitor starts a fresh session after that many votes.
+export async function sustainedLoad({ url, folder, ids, visitors, seconds, windowSeconds = 5, votesPerSession = Infinity, stop = () => false }) {
   const agent = new Agent({ keepAlive: true, maxSockets: visitors });
   const started = performance.now();
   const windows = Array(Math.ceil(seconds / windowSeconds)).fill(0);
   const largest = {};
   const answered = new Map();
   const others = [];
+  const unanswered = new Map();
   const over = () => performance.now() - started >= seconds * 1000 || stop(largest);
   const measuring = measureFiles(folder, largest, over);
   await Promise.all(Array.from({ length: visitors }, async () => {
-    const liked = new Set();
+    let liked = new Set();
     let cookie = '';
-    while (!over()) {
+    for (let votes = 1; !over(); votes += 1) {
+      if (votes % votesPerSession === 0) {
+        liked = new Set();
+        cookie = '';
+      }
       const id = fillerId(Math.floor(Math.random() * ids));
       const undo = liked.has(id);
-      const reply = await post(agent, url, `id=${id}${undo ? '&undo=1' : ''}`, cookie);
+      const reply = await post(agent, url, `id=${id}${undo ? '&undo=1' : ''}`, cookie).catch(() => ({ text: '', cookie }));
       cookie = reply.cookie;
       // The session holds the vote whatever became of it in the file.
       if (undo) liked.delete(id);
@@ -87,10 +95,11 @@ export async function sustainedLoad({ url, folder, ids, visitors, seconds, windo
         if (window < windows.length) windows[window] += 1;
       } else {
         others.push(reply.text);
+        unanswered.set(id, (unanswered.get(id) ?? 0) + 1);
       }
     }
   }));
   await measuring;
   agent.destroy();
-  return { answered, others, windows, largest, seconds: (performance.now() - started) / 1000 };
+  return { answered, others, unanswered, windows, largest, seconds: (performance.now() - started) / 1000 };
 }
