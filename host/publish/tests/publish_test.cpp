@@ -211,15 +211,25 @@ TEST_F(Publishing, WithoutStoreThePageReadsTheCountFile) {
   EXPECT_EQ(Slurp(site_ / "index.html").find("adorio-counts"), std::string::npos);
 }
 
-// [address, the entries it adds to the configuration after the database]
+// [address, what the configuration holds after the store's kind]
 const std::vector<std::pair<std::string, std::string>> kGuardedStores = {
-    {"redis://:secret@10.1.2.3:6380/2", ", 'password' => 'secret'"},
-    {"redis://voter:v%40t%25r@10.1.2.3:6380/2", ", 'user' => 'voter', 'password' => 'v@t%r'"},
-    {"redis://:p@ss@10.1.2.3:6380/2", ", 'password' => 'p@ss'"},
-    {"redis://:it%27s%5Cme@10.1.2.3:6380/2", ", 'password' => 'it\\'s\\\\me'"},
-    {"redis://:a/b:c@10.1.2.3:6380/2", ", 'password' => 'a/b:c'"},
-    {"rediss://10.1.2.3:6380/2", ", 'tls' => true"},
-    {"rediss://u:pw@10.1.2.3:6380/2", ", 'user' => 'u', 'password' => 'pw', 'tls' => true"},
+    {"redis://:secret@10.1.2.3:6380/2",
+     "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'password' => 'secret'"},
+    {"redis://voter:v%40t%25r@10.1.2.3:6380/2",
+     "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'user' => 'voter', 'password' => 'v@t%r'"},
+    {"redis://:p@ss@10.1.2.3:6380/2", "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'password' => 'p@ss'"},
+    {"redis://:it%27s%5Cme@10.1.2.3:6380/2",
+     "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'password' => 'it\\'s\\\\me'"},
+    {"redis://:a/b:c@10.1.2.3:6380/2", "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'password' => 'a/b:c'"},
+    {"rediss://10.1.2.3:6380/2", "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'tls' => true"},
+    {"rediss://u:pw@10.1.2.3:6380/2",
+     "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'user' => 'u', 'password' => 'pw', 'tls' => true"},
+    {"redis-sentinel://10.0.0.1:26379,10.0.0.2:26380,[::1]:26381/adorio/3",
+     "'sentinels' => array(array('10.0.0.1', 26379), array('10.0.0.2', 26380), array('::1', 26381)), "
+     "'master' => 'adorio', 'database' => 3"},
+    {"redis-sentinel://u:secret@s1.example:26379/my-master",
+     "'sentinels' => array(array('s1.example', 26379)), 'master' => 'my-master', 'database' => 0, 'user' => 'u', "
+     "'password' => 'secret'"},
 };
 
 TEST_F(Publishing, StoreCredentialsAndTlsGoIntoTheConfigurationOnly) {
@@ -230,7 +240,7 @@ TEST_F(Publishing, StoreCredentialsAndTlsGoIntoTheConfigurationOnly) {
         Slurp(site_ / "adorio_config.php"),
         "<?php\n"
         "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
-        "return array('store' => 'redis', 'host' => '10.1.2.3', 'port' => 6380, 'database' => 2" +
+        "return array('store' => 'redis', " +
             entries + ");\n")
         << address;
     for (const char* file : {"index.html", ".htaccess"}) {
@@ -298,10 +308,27 @@ TEST_F(Publishing, WithoutStoreNoStoreFilesAreWrittenAndTheEndpointsOwnFilesAreR
 }
 
 TEST_F(Publishing, UnusableStoreAddressesAreErrorsAndPublishNothing) {
-  for (const std::string bad :
-       {"redis://host", "http://host:6379", "redis://host:0", "redis://host:65536", "redis://host:6379/x",
-        "redis://host:6379/-1", "'redis://ho'\\''st:1'", "redis://:6379", "redis://", "redis://[::1:6379",
-        "redis://secret@host:6379", "redis://:x%4@host:6379", "redis://:x%zz@host:6379", "rediss://"}) {
+  for (const std::string bad : {"redis://host",
+                                "http://host:6379",
+                                "redis://host:0",
+                                "redis://host:65536",
+                                "redis://host:6379/x",
+                                "redis://host:6379/-1",
+                                "'redis://ho'\\''st:1'",
+                                "redis://:6379",
+                                "redis://",
+                                "redis://[::1:6379",
+                                "redis://secret@host:6379",
+                                "redis://:x%4@host:6379",
+                                "redis://:x%zz@host:6379",
+                                "rediss://",
+                                "redis-sentinel://h:1",
+                                "redis-sentinel://h:1/",
+                                "redis-sentinel://h:1,/m",
+                                "'redis-sentinel://h:1/m'\\''x'",
+                                "redis-sentinel://h/m",
+                                "rediss-sentinel://h:1/m",
+                                "redis-sentinel://h:1/m/x"}) {
     Result published = Run("publish " + project_ + " '" + site_.string() + "' --store " + bad);
     EXPECT_EQ(published.status, 2) << bad;
     EXPECT_EQ(published.err.rfind("adorio-host: ", 0), 0u) << bad << ": " << published.err;
