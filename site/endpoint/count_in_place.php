@@ -54,6 +54,8 @@ function adorio_write_indexed($files, $path, $index, $count, $stat, $applied, $m
     }
     $writes = adorio_writes_in_place($index, $count, $stat, $applied['records']);
     if ($writes !== null) {
+        // What a worker killed in a rewrite left goes with the next commit, whichever way it writes.
+        adorio_remove_leftovers($files);
         $kept = $mark === null ? null : adorio_index_keep_writes($index, $writes['writes']);
         $done = ($mark === null || ($kept !== null && $mark(null, $kept))) && adorio_make_writes($count, $writes['writes'], $stat['size']);
         $stamp = $done ? adorio_index_stamp($path) : null;

@@ -4,7 +4,7 @@
 // land, workers killed among them, only ever sees whole records.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { chmodSync, closeSync, openSync, statSync, writeFileSync, writeSync } from 'node:fs';
+import { chmodSync, closeSync, openSync, readdirSync, statSync, writeFileSync, writeSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { readCountFile } from './support/site_root.mjs';
@@ -165,3 +165,11 @@ for (const state of KILLED_AMONG_WRITES) {
     assert.equal(await vote(endpoint, 'id=box1&undo=1'), state.name.includes('hand') ? '8' : '5');
   });
 }
+
+test('a new count file a killed worker left goes with the next vote, a vote in place among them', async () => {
+  const { folder, endpoint } = served.newSite('box1,4\r\n');
+  assert.equal(await vote(endpoint, 'id=box1'), '5');
+  writeFileSync(join(folder, 'adorio_db.0123456789abcdef.tmp'), 'box1,3\r\n');
+  assert.equal(await vote(endpoint, 'id=box1'), '6');
+  assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.index', 'adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+});
