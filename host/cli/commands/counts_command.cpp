@@ -11,6 +11,7 @@
 #include "host/counts/count_source.h"
 #include "host/designer/count_chart.h"
 #include "host/designer/gui_session.h"
+#include "host/project/site_files.h"
 #include "host/project/terminal_text.h"
 
 namespace host {
@@ -27,8 +28,8 @@ struct CountsOptions {
 };
 
 void ReportCounts(const CountsOptions& options, const Project& project, CommandContext& context) {
-  std::optional<std::string> bytes = ReadCountSource(options.source);
-  CountReport report = MakeCountReport(project, ReadCountRecords(bytes.value_or("")));
+  CountReport report = MakeCountReport(project);
+  ReadCounts(options.source, report);
   if (options.chart) {
     GuiSession gui(context.Session().Folders());
     const std::size_t charted = WriteCountChart(report, *options.chart);
@@ -38,7 +39,11 @@ void ReportCounts(const CountsOptions& options, const Project& project, CommandC
     }
     return;
   }
-  std::cout << (options.csv ? CountCsv(report) : CountTable(report));
+  if (options.csv) {
+    WriteCountCsv(report, std::cout);
+  } else {
+    WriteCountTable(report, std::cout);
+  }
 }
 
 void ChangeCounts(const CountsOptions& options, const Project& project) {
