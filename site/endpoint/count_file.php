@@ -22,6 +22,7 @@ function adorio_commit($files, $votes, $write, $mark)
         return adorio_write_counts($file, $content, $applied['records']);
     };
     if ($write && adorio_replace_file($target, $writer, $files, $mark)) {
+        adorio_tally_days($files, $votes, $applied['changed']);
         return $committed;
     }
     $failure = array_fill_keys($applied['changed'], $path === null ? ADORIO_NOT_CREATED : ADORIO_NOT_UPDATED);

@@ -138,6 +138,10 @@ function adorio_redis_vote_script()
 local vote = ARGV[2] == '-1' and 'liked' or 'unliked'
 local last = redis.call('HGET', KEYS[3], ARGV[1]) or ARGV[3]
 if last == vote then return 0 end
+local function tally()
+  redis.call('HINCRBY', KEYS[4], (ARGV[2] == '-1' and '-' or '+') .. ARGV[1], 1)
+  redis.call('EXPIRE', KEYS[4], ARGV[6])
+end
 local function answer(reply)
   redis.call('HSET', KEYS[3], ARGV[1], vote, '', ARGV[5] .. ':' .. reply)
   redis.call('EXPIRE', KEYS[3], ARGV[4])
@@ -148,6 +152,7 @@ if not count then
   if ARGV[2] == '-1' then return answer('0') end
   redis.call('HSET', KEYS[1], ARGV[1], '1')
   redis.call('RPUSH', KEYS[2], ARGV[1])
+  tally()
   return answer('1')
 end
 local function raised(digits)
@@ -176,6 +181,7 @@ else
   new = (negative and smaller ~= '0') and ('-' .. smaller) or smaller
 end
 redis.call('HSET', KEYS[1], ARGV[1], new)
+tally()
 return answer(new)
 LUA;
 }
@@ -185,10 +191,10 @@ LUA;
 function adorio_redis_vote($redis, $config, $id, $undo)
 {
     $session = session_id();
-    $keys = array(adorio_redis_key('counts'), adorio_redis_key('order'), adorio_redis_votes_key($session));
+    $keys = array(adorio_redis_key('counts'), adorio_redis_key('order'), adorio_redis_votes_key($session), adorio_redis_day_key(adorio_today()));
     $token = bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES));
     $lifetime = (string) adorio_session_lifetime();
-    $arguments = array($id, $undo ? '-1' : '1', adorio_session_vote($id), $lifetime, $token);
+    $arguments = array($id, $undo ? '-1' : '1', adorio_session_vote($id), $lifetime, $token, adorio_redis_day_seconds());
     try {
         $reply = $redis->eval(adorio_redis_vote_script(), array_merge($keys, $arguments), count($keys));
     } catch (Exception $lost) {

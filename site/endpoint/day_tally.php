@@ -1,0 +1,246 @@
+<?php
+// Each button's likes and undos per day (UTC), for the owner's ?days: a day, an id and two numbers
+// a record, nothing of the visitors. Beside the real count file (adorio_db.days), appended to once
+// per commit under the count file's lock, and now and then rewritten as one record per day and id.
+
+const ADORIO_DAYS_SUFFIX = '.days';
+const ADORIO_DAYS_KEPT = 400;
+// The first line: the file's size when it was last rewritten, so that it is rewritten again once
+// it has grown by as much again (and at least this much), at a cost that stays a share of the
+// appends'.
+const ADORIO_DAYS_HEADER = 'adorio-days ';
+const ADORIO_DAYS_GROWTH_BYTES = 65536;
+// Past this, the oldest days go first: bounds what a rewrite reads.
+const ADORIO_DAYS_MAX_BYTES = 33554432;
+const ADORIO_DAY_SECONDS = 86400;
+const ADORIO_DATE = '/^[0-9]{4}-[0-9]{2}-[0-9]{2}$/';
+// What ?days=N takes: 1 to 400, in plain digits.
+const ADORIO_DAYS_ASKED = '/^[1-9][0-9]{0,2}$/';
+
+function adorio_days_path($files)
+{
+    return $files['folder'] . '/' . $files['base'] . ADORIO_DAYS_SUFFIX;
+}
+
+function adorio_today()
+{
+    return gmdate('Y-m-d');
+}
+
+// The first day of the last $days days, today being the last.
+function adorio_first_day($days)
+{
+    return gmdate('Y-m-d', time() - ($days - 1) * ADORIO_DAY_SECONDS);
+}
+
+// The number of days ?days asks for, or null when it is no number from 1 to 400.
+function adorio_days_asked()
+{
+    $days = isset($_GET['days']) ? $_GET['days'] : null;
+    if (!is_string($days) || !preg_match(ADORIO_DAYS_ASKED, $days) || (int) $days > ADORIO_DAYS_KEPT) {
+        return null;
+    }
+    return (int) $days;
+}
+
+// The votes (token => vote) of the tokens, as today's lines: likes and undos of each id.
+function adorio_day_lines($votes, $tokens)
+{
+    $tally = array();
+    foreach ($tokens as $token) {
+        $id = $votes[$token]['id'];
+        if (!isset($tally[$id])) {
+            $tally[$id] = array(0, 0);
+        }
+        ++$tally[$id][$votes[$token]['step'] < 0 ? 1 : 0];
+    }
+    $today = adorio_today();
+    $lines = '';
+    foreach ($tally as $id => $steps) {
+        $lines .= adorio_day_record($today, $id, $steps[0], $steps[1]);
+    }
+    return $lines;
+}
+
+function adorio_day_record($day, $id, $likes, $undos)
+{
+    return $day . ',' . $id . ',' . $likes . ',' . $undos . "\n";
+}
+
+// After a commit is in the count file, under its lock: the votes of the tokens that changed it,
+// added to today's tally. A tally that cannot be kept never touches the vote; it is logged when
+// lost.
+function adorio_tally_days($files, $votes, $tokens)
+{
+    if (!$tokens) {
+        return;
+    }
+    $lines = adorio_day_lines($votes, $tokens);
+    $path = adorio_days_path($files);
+    $kind = @filetype($path);
+    if ($kind === false) {
+        adorio_create_days($path, $lines);
+        return;
+    }
+    $file = $kind === 'file' ? adorio_open_plain($path, 'a+') : false;
+    if ($file === false) {
+        adorio_rewrite_days($files, $path, '', $lines, 'it is no plain file of its own');
+        return;
+    }
+    $size = fstat($file)['size'];
+    $header = adorio_days_header(stream_get_contents($file, 64, 0));
+    $whole = $size > 0 && stream_get_contents($file, 1, $size - 1) === "\n";
+    if ($header !== null && $whole && $size <= 2 * $header + ADORIO_DAYS_GROWTH_BYTES) {
+        if (!adorio_write($file, $lines)) {
+            adorio_days_lost($path, 'it cannot be written');
+        }
+        fclose($file);
+        return;
+    }
+    $content = adorio_fits_in_memory($size) ? stream_get_contents($file, -1, 0) : false;
+    fclose($file);
+    $damage = $header === null || !$whole ? 'it was damaged' : null;
+    $damage = is_string($content) ? $damage : 'it is too large to read';
+    adorio_rewrite_days($files, $path, is_string($content) ? $content : '', $lines, $damage);
+}
+
+// A new file, never one planted meanwhile.
+function adorio_create_days($path, $lines)
+{
+    $file = @fopen($path, 'x');
+    if ($file === false) {
+        adorio_days_lost($path, 'it cannot be created');
+        return;
+    }
+    $text = adorio_days_header_line(0) . $lines;
+    if (!adorio_write($file, $text)) {
+        adorio_days_lost($path, 'it cannot be written');
+    }
+    fclose($file);
+}
+
+// Opened only when the name still leads to a plain file, the one opened (never through a link).
+function adorio_open_plain($path, $mode)
+{
+    $file = @fopen($path, $mode);
+    if ($file === false) {
+        return false;
+    }
+    clearstatcache(true, $path);
+    $named = @lstat($path);
+    if ($named === false || $named['ino'] !== fstat($file)['ino'] || ($named['mode'] & 0170000) !== 0100000) {
+        fclose($file);
+        return false;
+    }
+    return $file;
+}
+
+function adorio_days_header_line($size)
+{
+    return ADORIO_DAYS_HEADER . $size . "\n";
+}
+
+// The size the first line names, or null when it is no such line.
+function adorio_days_header($start)
+{
+    if (!is_string($start) || !preg_match('/^' . ADORIO_DAYS_HEADER . '([0-9]{1,19})\n/', $start, $size)) {
+        return null;
+    }
+    return (int) $size[1];
+}
+
+// The whole records of the text summed per day and id ("day,id" => array(likes, undos)), of the
+// days from $first on; lines that are no record are left out, and told by $damaged.
+function adorio_read_days($content, $first, &$damaged)
+{
+    $damaged = false;
+    $sums = array();
+    $end = strrpos($content, "\n");
+    $lines = $end === false ? array() : explode("\n", substr($content, 0, $end));
+    if ($lines && adorio_days_header($lines[0] . "\n") !== null) {
+        array_shift($lines);
+    }
+    foreach ($lines as $line) {
+        $fields = explode(',', $line);
+        if (count($fields) !== 4 || !preg_match(ADORIO_DATE, $fields[0]) || $fields[1] === ''
+            || !ctype_digit($fields[2]) || !ctype_digit($fields[3])) {
+            $damaged = true;
+            continue;
+        }
+        if (strcmp($fields[0], $first) < 0) {
+            continue;
+        }
+        $key = $fields[0] . ',' . $fields[1];
+        $sum = isset($sums[$key]) ? $sums[$key] : array(0, 0);
+        $sums[$key] = array($sum[0] + (int) $fields[2], $sum[1] + (int) $fields[3]);
+    }
+    $damaged = $damaged || ($end !== strlen($content) - 1 && $content !== '');
+    return $sums;
+}
+
+// One record per day and id of the days kept, the oldest dropped first past the largest size,
+// through a fresh file renamed over the old one (or over whatever was planted there). $damage: why
+// what the file held is lost, or null; told once, as the file is whole again after.
+function adorio_rewrite_days($files, $path, $content, $lines, $damage)
+{
+    // A last line cut short must not run into the new ones.
+    $joint = $content === '' || substr($content, -1) === "\n" ? '' : "\n";
+    $sums = adorio_read_days($content . $joint . $lines, adorio_first_day(ADORIO_DAYS_KEPT), $damaged);
+    if ($damage === null && $damaged) {
+        $damage = 'it was damaged';
+    }
+    ksort($sums, SORT_STRING);
+    $records = '';
+    foreach ($sums as $key => $sum) {
+        $records .= $key . ',' . $sum[0] . ',' . $sum[1] . "\n";
+    }
+    while (strlen($records) > ADORIO_DAYS_MAX_BYTES) {
+        $records = substr($records, strpos($records, "\n", strlen($records) - ADORIO_DAYS_MAX_BYTES) + 1);
+    }
+    $text = adorio_days_header_line(strlen($records) + strlen(adorio_days_header_line(strlen($records)))) . $records;
+    $temp = adorio_temp_path($files);
+    $file = $temp === null ? false : @fopen($temp, 'x');
+    $written = $file !== false && adorio_write($file, $text);
+    if (!($file !== false && fclose($file) && $written && @rename($temp, $path))) {
+        if ($temp !== null) {
+            @unlink($temp);
+        }
+        $damage = 'it cannot be rewritten';
+    }
+    if ($damage !== null) {
+        adorio_days_lost($path, $damage);
+    }
+}
+
+function adorio_days_lost($path, $why)
+{
+    error_log('adorio: the tally per day of ' . basename($path) . ' lost what it held: ' . $why);
+}
+
+// The records summed per day and id, as ?days answers them.
+function adorio_days_text($sums)
+{
+    uksort($sums, function ($a, $b) {
+        $day = strcmp(substr($b, 0, 10), substr($a, 0, 10));
+        return $day !== 0 ? $day : strcmp($a, $b);
+    });
+    $text = '';
+    foreach ($sums as $key => $sum) {
+        $text .= $key . ',' . $sum[0] . ',' . $sum[1] . "\n";
+    }
+    return $text;
+}
+
+// The file store's tally of the last $days days.
+function adorio_file_days($days)
+{
+    $path = adorio_days_path(adorio_store_files());
+    $file = @filetype($path) === 'file' ? adorio_open_plain($path, 'r') : false;
+    if ($file === false) {
+        return '';
+    }
+    $size = fstat($file)['size'];
+    $content = adorio_fits_in_memory($size) ? stream_get_contents($file) : '';
+    fclose($file);
+    return adorio_days_text(adorio_read_days(is_string($content) ? $content : '', adorio_first_day($days), $damaged));
+}

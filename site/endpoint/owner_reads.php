@@ -1,0 +1,70 @@
+<?php
+// What the site's owner reads from the endpoint, for either store: ?days=N, the likes and undos of
+// each button on each of the last N days, and ?status, whether the site can count.
+
+function adorio_owner_reply($config)
+{
+    $redis = isset($config['store']) && $config['store'] === 'redis';
+    if (isset($_GET['status'])) {
+        return adorio_plain_text(adorio_status_text($config, $redis));
+    }
+    $days = adorio_days_asked();
+    if ($days === null) {
+        return ADORIO_INVALID;
+    }
+    if (!$redis) {
+        return adorio_plain_text(adorio_file_days($days));
+    }
+    try {
+        $text = adorio_redis_days(adorio_redis_connect($config), $days);
+    } catch (Exception $unreachable) {
+        adorio_log_store_failure($unreachable);
+        http_response_code(503);
+        header('Cache-Control: no-store');
+        return '';
+    }
+    return adorio_plain_text($text);
+}
+
+function adorio_plain_text($text)
+{
+    header('Content-Type: text/plain');
+    header('Cache-Control: no-store');
+    return $text;
+}
+
+// The key of a day's tally on Redis: a hash of "+id" to its likes and "-id" to its undos, expiring
+// once the day is no longer kept.
+function adorio_redis_day_key($day)
+{
+    return adorio_redis_key('days:' . $day);
+}
+
+function adorio_redis_day_seconds()
+{
+    return (string) ((ADORIO_DAYS_KEPT + 1) * ADORIO_DAY_SECONDS);
+}
+
+// The last $days days' tallies, read in one round trip.
+function adorio_redis_days($redis, $days)
+{
+    $pipe = $redis->multi(Redis::PIPELINE);
+    $dates = array();
+    for ($back = 0; $back < $days; ++$back) {
+        $dates[] = gmdate('Y-m-d', time() - $back * ADORIO_DAY_SECONDS);
+        $pipe->hGetAll(adorio_redis_day_key(end($dates)));
+    }
+    $tallies = $pipe->exec();
+    $sums = array();
+    foreach ($dates as $index => $day) {
+        foreach (is_array($tallies[$index]) ? $tallies[$index] : array() as $field => $steps) {
+            // A field such as "-1" comes back as an integer key.
+            $field = (string) $field;
+            $key = $day . ',' . substr($field, 1);
+            $sum = isset($sums[$key]) ? $sums[$key] : array(0, 0);
+            $sum[$field[0] === '-' ? 1 : 0] += (int) $steps;
+            $sums[$key] = $sum;
+        }
+    }
+    return adorio_days_text($sums);
+}
