@@ -80,11 +80,15 @@ void DrawCountChart(wxDC& dc, const CountReport& report, int width) {
 }
 
 void WriteCountChart(const CountReport& report, const std::string& path) {
-  const auto [width, height] = CountChartSize(report);
-  wxBitmap bitmap(width, height, 24);
+  WriteChart(
+      CountChartSize(report), [&](wxDC& dc, int width) { DrawCountChart(dc, report, width); }, path);
+}
+
+void WriteChart(std::pair<int, int> size, const std::function<void(wxDC&, int)>& draw, const std::string& path) {
+  wxBitmap bitmap(size.first, size.second, 24);
   {
     wxMemoryDC dc(bitmap);
-    DrawCountChart(dc, report, width);
+    draw(dc, size.first);
   }
   WritePng(bitmap, path);
 }

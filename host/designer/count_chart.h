@@ -2,6 +2,7 @@
 // labelled by its element id and label text, its count at the bar's end.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -20,5 +21,8 @@ void DrawCountChart(wxDC& dc, const CountReport& report, int width);
 // Writes the chart as PNG, through a temporary file renamed into place.
 // Throws std::runtime_error when it cannot be written.
 void WriteCountChart(const CountReport& report, const std::string& path);
+
+// A chart of the size, drawn at its width, written so.
+void WriteChart(std::pair<int, int> size, const std::function<void(wxDC&, int)>& draw, const std::string& path);
 
 }  // namespace host

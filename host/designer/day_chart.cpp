@@ -1,14 +1,12 @@
 #include "host/designer/day_chart.h"
 
-#include <wx/bitmap.h>
 #include <wx/control.h>
 #include <wx/dc.h>
-#include <wx/dcmemory.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "host/designer/page_picture.h"
+#include "host/designer/count_chart.h"
 
 namespace host {
 namespace {
@@ -97,13 +95,8 @@ void DrawDayChart(wxDC& dc, const DaysReport& report, int width) {
 }
 
 void WriteDayChart(const DaysReport& report, const std::string& path) {
-  const auto [width, height] = DayChartSize(report);
-  wxBitmap bitmap(width, height, 24);
-  {
-    wxMemoryDC dc(bitmap);
-    DrawDayChart(dc, report, width);
-  }
-  WritePng(bitmap, path);
+  WriteChart(
+      DayChartSize(report), [&](wxDC& dc, int width) { DrawDayChart(dc, report, width); }, path);
 }
 
 }  // namespace host

@@ -524,13 +524,17 @@ TEST_F(DesignerInput, CountsShowTheLikesGainedEachDay) {
   Settle();
   CountsWindow* counts = frame_->Counts();
   ASSERT_NE(counts, nullptr);
+  // The control's own event, as a change by hand sends it.
+  auto changed = [](wxWindow* control, auto event) {
+    event.SetId(control->GetId());
+    event.SetEventObject(control);
+    control->ProcessWindowEvent(event);
+    Settle();
+  };
   auto* view = wxDynamicCast(counts->FindWindow("view"), wxChoice);
   ASSERT_NE(view, nullptr);
   view->SetSelection(1);
-  wxCommandEvent chosen(wxEVT_CHOICE, view->GetId());
-  chosen.SetEventObject(view);
-  view->ProcessWindowEvent(chosen);
-  Settle();
+  changed(view, wxCommandEvent(wxEVT_CHOICE));
   ASSERT_TRUE(counts->ShowsByDay());
   const DaysReport& days = counts->ByDay();
   ASSERT_EQ(days.dates.size(), 30u);
@@ -543,9 +547,7 @@ TEST_F(DesignerInput, CountsShowTheLikesGainedEachDay) {
   auto* span = wxDynamicCast(counts->FindWindow("days"), wxSpinCtrl);
   ASSERT_NE(span, nullptr);
   span->SetValue(2);
-  wxSpinEvent spun(wxEVT_SPINCTRL, span->GetId());
-  spun.SetEventObject(span);
-  span->ProcessWindowEvent(spun);
+  changed(span, wxSpinEvent(wxEVT_SPINCTRL));
   ASSERT_EQ(counts->ByDay().dates.size(), 2u);
   EXPECT_TRUE(counts->ExportCsv((dir_ / "days.csv").string()));
   EXPECT_EQ(Slurp(dir_ / "days.csv"), "date,element,label,likes\r\n" + UtcDate(now, 0) + ",Adorio1,Likes,6\r\n" +
