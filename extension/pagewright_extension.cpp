@@ -82,10 +82,11 @@ Text CPagewrightExtension::GetHeaderHtml() {
 
 int CPagewrightExtension::CopyFiles(const char16_t* folder, const char16_t*) {
   Text base = output::WithOneTrailingSeparator(FromPointer(folder));
-  Text script_folder = base + PrepareImagesFolder(base.c_str(), u"x.js");
   // Each file is written on its own: a client script that fails leaves the endpoint to be written.
-  WriteResourceFile(u"ADORIO.MIN.JS", u"JS", script_folder, u"adorio.min.js");
-  WriteResourceFile(u"ADORIO_UPDATE.PHP", u"PHP", FromPointer(folder), u"adorio_update.php");
+  for (const output::RuntimeFile& file : output::kRuntimeFiles) {
+    Text sub = file.by_sub_folder_table ? PrepareImagesFolder(base.c_str(), file.name) : Text();
+    WriteResourceFile(file.resource, file.type, base + sub, file.name);
+  }
   return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "output/head_script.h"
 
+#include "output/runtime_files.h"
 #include "output/script_string.h"
 #include "output/text_lines.h"
 
@@ -15,7 +16,7 @@ platform::Text Option(std::u16string_view name, std::u16string_view value, std::
 platform::Text HeadScript(const platform::Text& script_folder, const Labels& labels) {
   platform::Text folder = script_folder.empty() ? platform::Text() : script_folder + u"/";
   TextLines head;
-  head.Add(u"<script type=\"text/javascript\" src=\"" + folder + u"adorio.min.js\"></script>");
+  head.Add(u"<script type=\"text/javascript\" src=\"" + folder + kClientScript.name + u"\"></script>");
   head.Add("<script type=\"text/javascript\">");
   head.Add("document.addEventListener('DOMContentLoaded', function(event)");
   head.Add("{");

@@ -1,5 +1,6 @@
 #include "output/runtime_files.h"
 
+#include "output/publish_sub_folder.h"
 #include "platform/files.h"
 
 namespace output {
@@ -8,6 +9,10 @@ namespace {
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 }  // namespace
+
+platform::Text RuntimeFileFolder(const RuntimeFile& file, platform::CStringArray& publish_folders) {
+  return file.by_sub_folder_table ? PublishSubFolder(publish_folders, file.name) : platform::Text();
+}
 
 platform::Text WithOneTrailingSeparator(std::u16string_view folder) {
   while (!folder.empty() && IsSeparator(folder.back())) folder.remove_suffix(1);

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "extension/pagewright_extension.h"
-#include "platform/recording_device_context.h"
+#include "platform/testing/recording_device_context.h"
 #include "platform/tests/fixture_font.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <sstream>
 #include <vector>
 
+#include "host/cli/usage_error.h"
+
 namespace host {
 namespace {
 
@@ -75,6 +77,14 @@ std::string CommandUsage(const CLI::App& command) {
   }
   if (!command.get_footer().empty()) usage += command.get_footer() + "\n";
   return usage;
+}
+
+std::string HelpText(const CLI::App& program, const std::string& topic) {
+  if (topic.empty()) return CommandList(program);
+  for (const CLI::App* command : program.get_subcommands({})) {
+    if (command->get_name() == topic) return CommandUsage(*command);
+  }
+  throw UsageError("unknown command " + topic);
 }
 
 }  // namespace host

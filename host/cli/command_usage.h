@@ -15,4 +15,8 @@ std::string CommandList(const CLI::App& program);
 // The command's usage line and summary, then a line for each operand and option.
 std::string CommandUsage(const CLI::App& command);
 
+// The list without a topic, else the usage of the command named; an unknown
+// one throws UsageError.
+std::string HelpText(const CLI::App& program, const std::string& topic);
+
 }  // namespace host

@@ -126,9 +126,13 @@ void DesignDocument::Publish(const std::string& folder, const std::optional<Redi
   PublishProject(session_, Snapshot(), PublishingInto(folder, store));
 }
 
-std::vector<std::string> DesignDocument::ForeignFiles(const std::string& folder,
-                                                      const std::optional<RedisStore>& store) const {
-  return host::ForeignFiles(session_, Snapshot(), PublishingInto(folder, store));
+bool DesignDocument::Publish(const std::string& folder, const std::optional<RedisStore>& store,
+                             const std::function<bool(const std::vector<std::string>&)>& may_replace) const {
+  const ComposedSite site(session_, Snapshot(), PublishingInto(folder, store));
+  const std::vector<std::string> foreign = site.ForeignFiles();
+  if (!foreign.empty() && !may_replace(foreign)) return false;
+  site.Write();
+  return true;
 }
 
 std::optional<std::size_t> DesignDocument::IndexOf(const std::string& element_id) const {

@@ -2,6 +2,7 @@
 // its file, the steps it can undo and redo, and whether it has unsaved changes.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -44,8 +45,10 @@ class DesignDocument {
   // was read or written here (its size, time or content), unless `overwrite` says to replace it anyway.
   void Save(const std::string& path = {}, bool overwrite = false);
   void Publish(const std::string& folder, const std::optional<RedisStore>& store) const;
-  // Files in the folder that publishing would replace and did not write.
-  std::vector<std::string> ForeignFiles(const std::string& folder, const std::optional<RedisStore>& store) const;
+  // Publishes unless the folder holds files that publishing would replace and did not write and
+  // `may_replace`, given their names, says no; true when it published.
+  bool Publish(const std::string& folder, const std::optional<RedisStore>& store,
+               const std::function<bool(const std::vector<std::string>& foreign)>& may_replace) const;
 
   const std::string& Path() const { return path_; }
   bool Modified() const { return pending_ || saved_ != position_; }

@@ -392,9 +392,8 @@ void DesignerFrame::Publish(const std::function<std::optional<RedisStore>()>& st
 
 void DesignerFrame::PublishTo(const std::string& folder, const std::optional<RedisStore>& store) {
   try {
-    const std::vector<std::string> foreign = document_.ForeignFiles(folder, store);
-    if (!foreign.empty() && !MayReplace(folder, foreign)) return;
-    document_.Publish(folder, store);
+    auto may_replace = [&](const std::vector<std::string>& foreign) { return MayReplace(folder, foreign); };
+    if (!document_.Publish(folder, store, may_replace)) return;
     last_published_ = folder;
     SetStatusText("Published to " + FromUtf8(folder));
   } catch (const std::exception& error) {

@@ -2,13 +2,16 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "output/runtime_files.h"
 
 namespace host {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kClientScript = "adorio.min.js\"";
+const std::string kClientScript = platform::ToUtf8(output::kClientScript.name) + "\"";
 constexpr std::string_view kSource = "src=\"";
 
 // "<name ...>...</name>" on one line.

@@ -45,40 +45,28 @@ std::string PlacedMarkup(const PlacedButton& button, const std::string& markup) 
          "</div>\r\n";
 }
 
-void Collect(const HostSession& session, const Project& project, const PublishOptions& options, PageParts& parts) {
+// Opens each button's object once; returns the first one's, which copies the runtime files for all.
+std::optional<ExtensionLibrary::Object> Collect(const HostSession& session, const Project& project,
+                                                const PublishOptions& options, PageParts& parts) {
   platform::CStringArray table = SubFolderTable(options.sub_folders);
+  std::optional<ExtensionLibrary::Object> first;
   for (const PlacedButton& button : project.buttons) {
     auto object = session.Open(button, table);
     parts.head.Add(WithElementId(object->GetHeaderHtml(), button.element_id), button.element_id, ReadRecord(button));
     parts.style += WithElementId(object->GetCSS(), button.element_id);
     parts.body += PlacedMarkup(button, WithElementId(object->GetHtml(u""), button.element_id));
     object->IncludeFonts(parts.fonts);
+    if (!first) first = std::move(object);
   }
+  return first;
 }
 
-// Every button writes the same runtime files into the same folders: the first one writes them for all.
-void CopyRuntimeFiles(const HostSession& session, const Project& project, const PublishOptions& options) {
-  platform::CStringArray table = SubFolderTable(options.sub_folders);
-  session.Open(project.buttons.front(), table)->CopyFiles(platform::FromUtf8(options.folder).c_str(), u"");
-}
-
-struct RuntimeFile {
-  const char16_t* resource;
-  const char16_t* type;
-  const char16_t* name;
-  bool in_script_folder;  // or else in the publish folder itself
-};
-
-constexpr RuntimeFile kRuntimeFiles[] = {
-    {u"ADORIO.MIN.JS", u"JS", u"adorio.min.js", true},
-    {u"ADORIO_UPDATE.PHP", u"PHP", u"adorio_update.php", false},
-};
+using output::RuntimeFile;
 
 // Where CopyFiles puts the file inside the publish folder, "\\" separating folders.
 platform::Text RuntimeFileName(const RuntimeFile& file, const PublishOptions& options) {
-  if (!file.in_script_folder) return file.name;
   platform::CStringArray table = SubFolderTable(options.sub_folders);
-  const platform::Text sub = output::PublishSubFolder(table, u"x.js");
+  const platform::Text sub = output::RuntimeFileFolder(file, table);
   return sub.empty() ? platform::Text(file.name) : sub + u"\\" + file.name;
 }
 
@@ -110,7 +98,7 @@ std::optional<std::string> RuntimeFileFault(const RuntimeFile& file, const Publi
 // CopyFiles reports nothing, by design: what it left is checked instead.
 void CheckRuntimeFiles(const PublishOptions& options) {
   std::string faults;
-  for (const RuntimeFile& file : kRuntimeFiles) {
+  for (const RuntimeFile& file : output::kRuntimeFiles) {
     if (std::optional<std::string> fault = RuntimeFileFault(file, options))
       faults += (faults.empty() ? "" : "; ") + *fault;
   }
@@ -238,52 +226,6 @@ std::filesystem::path NativeFolder(const PublishOptions& options) {
   return platform::NativePath(platform::FromUtf8(options.folder));
 }
 
-// A file publishing writes itself: its path inside the publish folder, and its text.
-struct OwnFile {
-  std::filesystem::path name;
-  std::string text;
-};
-
-// The site as the buttons give it: the files publishing writes itself and the names of all it writes.
-struct Site {
-  std::vector<OwnFile> own;
-  std::vector<std::string> names;  // of these and of the runtime files the first button copies, sorted
-};
-
-Site Compose(const HostSession& session, const Project& project, const PublishOptions& options) {
-  PageParts parts(options.csp);
-  Collect(session, project, options, parts);
-  Site site;
-  site.own.push_back({"index.html", Page(parts, options)});
-  if (options.csp)
-    site.own.push_back({std::filesystem::path(parts.head.ScriptFolder()) / kStartScriptName, kStartScript});
-  site.own.push_back({"fonts.css", FontFaces(parts.fonts)});
-  if (options.store) {
-    for (auto& [name, text] : StoreConfigFiles(*options.store)) site.own.push_back({name, std::move(text)});
-  }
-  for (const OwnFile& file : site.own) site.names.push_back(file.name.lexically_normal().string());
-  if (!project.buttons.empty()) {
-    for (const RuntimeFile& file : kRuntimeFiles)
-      site.names.push_back(platform::NativePath(RuntimeFileName(file, options)));
-  }
-  std::sort(site.names.begin(), site.names.end());
-  return site;
-}
-
-void WriteInto(const HostSession& session, const Project& project, const PublishOptions& options, const Site& site) {
-  const std::filesystem::path folder = NativeFolder(options);
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (!std::filesystem::is_directory(folder)) {
-    throw std::runtime_error("cannot create the publish folder " + options.folder);
-  }
-  if (!project.buttons.empty()) {
-    CopyRuntimeFiles(session, project, options);
-    CheckRuntimeFiles(options);
-  }
-  for (const OwnFile& file : site.own) WriteText(folder / file.name, file.text);
-}
-
 std::vector<std::string> Foreign(const std::filesystem::path& folder, const std::vector<std::string>& names) {
   const std::map<std::string, std::string> written = WrittenBefore(folder);
   std::vector<std::string> foreign;
@@ -298,9 +240,50 @@ std::vector<std::string> Foreign(const std::filesystem::path& folder, const std:
 
 }  // namespace
 
-std::vector<std::string> ForeignFiles(const HostSession& session, const Project& project,
-                                      const PublishOptions& options) {
-  return Foreign(NativeFolder(options), Compose(session, project, options).names);
+ComposedSite::ComposedSite(const HostSession& session, const Project& project, PublishOptions options)
+    : options_(std::move(options)) {
+  PageParts parts(options_.csp);
+  copier_ = Collect(session, project, options_, parts);
+  own_.push_back({"index.html", Page(parts, options_)});
+  if (options_.csp) own_.push_back({std::filesystem::path(parts.head.ScriptFolder()) / kStartScriptName, kStartScript});
+  own_.push_back({"fonts.css", FontFaces(parts.fonts)});
+  if (options_.store) {
+    for (auto& [name, text] : StoreConfigFiles(*options_.store)) own_.push_back({name, std::move(text)});
+  }
+  for (const OwnFile& file : own_) names_.push_back(file.name.lexically_normal().string());
+  if (copier_) {
+    for (const RuntimeFile& file : output::kRuntimeFiles)
+      names_.push_back(platform::NativePath(RuntimeFileName(file, options_)));
+  }
+  std::sort(names_.begin(), names_.end());
+}
+
+std::vector<std::string> ComposedSite::ForeignFiles() const { return Foreign(NativeFolder(options_), names_); }
+
+void ComposedSite::Write() const {
+  const std::filesystem::path folder = NativeFolder(options_);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!std::filesystem::is_directory(folder)) {
+    throw std::runtime_error("cannot create the publish folder " + options_.folder);
+  }
+  if (copier_) {
+    (*copier_)->CopyFiles(platform::FromUtf8(options_.folder).c_str(), u"");
+    CheckRuntimeFiles(options_);
+  }
+  for (const OwnFile& file : own_) WriteText(folder / file.name, file.text);
+  std::string written;
+  for (const std::string& name : names_) {
+    if (std::optional<std::string> fingerprint = PublishedFingerprint(folder / name))
+      written += *fingerprint + " " + name + "\n";
+  }
+  const std::filesystem::path list = WrittenList(folder);
+  std::filesystem::create_directories(list.parent_path(), error);
+  try {
+    ReplaceFile(list.string(), written, Kept{});
+  } catch (const std::runtime_error&) {
+    // Without the list the next publishing asks before it replaces these files; nothing is lost.
+  }
 }
 
 std::string ProjectTitle(const std::string& project_path) {
@@ -308,10 +291,9 @@ std::string ProjectTitle(const std::string& project_path) {
 }
 
 void PublishProject(const HostSession& session, const Project& project, const PublishOptions& options) {
-  const std::filesystem::path folder = NativeFolder(options);
-  const Site site = Compose(session, project, options);
+  const ComposedSite site(session, project, options);
   if (!options.replace_foreign) {
-    std::vector<std::string> foreign = Foreign(folder, site.names);
+    std::vector<std::string> foreign = site.ForeignFiles();
     if (!foreign.empty()) {
       std::string list;
       for (const std::string& name : foreign) list += (list.empty() ? "" : ", ") + name;
@@ -319,20 +301,7 @@ void PublishProject(const HostSession& session, const Project& project, const Pu
                               std::move(foreign));
     }
   }
-  WriteInto(session, project, options, site);
-  std::string written;
-  for (const std::string& name : site.names) {
-    if (std::optional<std::string> fingerprint = PublishedFingerprint(folder / name))
-      written += *fingerprint + " " + name + "\n";
-  }
-  const std::filesystem::path list = WrittenList(folder);
-  std::error_code error;
-  std::filesystem::create_directories(list.parent_path(), error);
-  try {
-    ReplaceFile(list.string(), written, Kept{});
-  } catch (const std::runtime_error&) {
-    // Without the list the next publishing asks before it replaces these files; nothing is lost.
-  }
+  site.Write();
 }
 
 }  // namespace host

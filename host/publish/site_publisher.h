@@ -2,6 +2,7 @@
 // the buttons write beside it.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,12 +23,6 @@ struct PublishOptions {
   bool replace_foreign = true;
 };
 
-// Files in the folder that publishing would replace and that an earlier
-// publishing did not write (or that were changed since), by their names
-// inside the folder. Throws std::runtime_error as PublishProject does.
-std::vector<std::string> ForeignFiles(const HostSession& session, const Project& project,
-                                      const PublishOptions& options);
-
 // Thrown instead of replacing foreign files; what() names them.
 struct ForeignFilesError : std::runtime_error {
   ForeignFilesError(const std::string& what, std::vector<std::string> names)
@@ -38,13 +33,42 @@ struct ForeignFilesError : std::runtime_error {
 // A project's name as a page title: its file name without the extension.
 std::string ProjectTitle(const std::string& project_path);
 
-// Lets the first button copy the runtime files (the same for every button)
-// and checks that each is there whole, then writes index.html, fonts.css and,
-// with a store, the files that name it, each through a temporary file. Keeps
-// a list of what it wrote in the user's state folder (XDG_STATE_HOME), so that
-// a later publishing knows its own files. Throws std::runtime_error with the
-// reason when any of them is not written, and ForeignFilesError when foreign
-// files are not to be replaced.
+// A project's site, composed once: each button's object is opened once, and
+// the first one's is kept to copy the runtime files (the same for every
+// button) when the site is written, so the session's library outlives it.
+class ComposedSite {
+ public:
+  // Throws std::runtime_error when a button's record does not load.
+  ComposedSite(const HostSession& session, const Project& project, PublishOptions options);
+
+  // Files in the folder that Write would replace and that an earlier
+  // publishing did not write (or that were changed since), by their names
+  // inside the folder.
+  std::vector<std::string> ForeignFiles() const;
+
+  // Lets the first button copy the runtime files and checks that each is
+  // there whole, then writes index.html, fonts.css and, with a store, the
+  // files that name it, each through a temporary file. Keeps a list of what
+  // it wrote in the user's state folder (XDG_STATE_HOME), so that a later
+  // publishing knows its own files. Throws std::runtime_error with the reason
+  // when any of them is not written.
+  void Write() const;
+
+ private:
+  // A file publishing writes itself: its path inside the publish folder, and its text.
+  struct OwnFile {
+    std::filesystem::path name;
+    std::string text;
+  };
+
+  PublishOptions options_;
+  std::vector<OwnFile> own_;
+  std::vector<std::string> names_;                  // of these and of the runtime files, sorted
+  std::optional<ExtensionLibrary::Object> copier_;  // none without buttons
+};
+
+// Composes the site and writes it; throws ForeignFilesError instead when
+// foreign files are there and not to be replaced.
 void PublishProject(const HostSession& session, const Project& project, const PublishOptions& options);
 
 }  // namespace host

@@ -4,7 +4,7 @@
 
 #include "platform/device_context.h"
 #include "platform/font_metrics.h"
-#include "platform/recording_device_context.h"
+#include "platform/testing/recording_device_context.h"
 #include "platform/tests/fixture_font.h"
 #include "platform/text_line.h"
 

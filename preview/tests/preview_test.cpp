@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/recording_device_context.h"
+#include "platform/testing/recording_device_context.h"
 #include "platform/tests/fixture_font.h"
 #include "preview/preview.h"
 

@@ -8,13 +8,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 #include "host/project/host_session.h"
 #include "host/project/property_assignment.h"
 #include "host/system/tests/host_fixture.h"
 #include "platform/application_fonts.h"
-#include "platform/recording_device_context.h"
+#include "platform/testing/recording_device_context.h"
 
 namespace host {
 namespace {
@@ -203,7 +204,15 @@ TEST_F(PreviewPixels, IconsComeFromTheFontLibrarysOwnFonts) {
   std::filesystem::create_directories(dir_ / "empty" / "libraries");
   const std::string with = (dir_ / "with.png").string(), without = (dir_ / "without.png").string();
   ASSERT_EQ(Run("preview " + project_ + " " + with).status, 0);
-  ASSERT_EQ(Run("--fontlib '" + (dir_ / "empty").string() + "' preview " + project_ + " " + without).status, 0);
+  // Without the font library, and without the machine's own fonts: an icon font installed on the system
+  // would otherwise be found by its family name.
+  const std::filesystem::path fonts_conf = dir_ / "fonts.conf";
+  std::ofstream(fonts_conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir_ / "empty").string()
+                            << "</dir><cachedir>" << (dir_ / "fc-cache").string() << "</cachedir></fontconfig>\n";
+  ASSERT_EQ(Run("--fontlib '" + (dir_ / "empty").string() + "' preview " + project_ + " " + without,
+                "FONTCONFIG_FILE='" + fonts_conf.string() + "'")
+                .status,
+            0);
   wxImage a, b;
   ASSERT_TRUE(a.LoadFile(with, wxBITMAP_TYPE_PNG));
   ASSERT_TRUE(b.LoadFile(without, wxBITMAP_TYPE_PNG));

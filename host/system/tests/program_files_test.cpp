@@ -1,4 +1,4 @@
-#include "host/project/program_files.h"
+#include "host/system/program_files.h"
 
 #include <gtest/gtest.h>
 

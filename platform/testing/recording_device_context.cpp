@@ -1,4 +1,4 @@
-#include "platform/recording_device_context.h"
+#include "platform/testing/recording_device_context.h"
 
 #include <array>
 #include <cstdio>
