@@ -9,6 +9,7 @@
 
 #include "host/cli/command_table.h"
 #include "host/cli/command_usage.h"
+#include "host/cli/failed_check.h"
 #include "host/cli/usage_error.h"
 #include "host/system/program_files.h"
 #include "host/system/program_folder.h"
@@ -88,6 +89,9 @@ int RunCommand(const std::vector<std::string>& arguments) {
   } catch (const CLI::CallForVersion& version) {
     std::cout << version.what() << "\n";
     return 0;
+  } catch (const FailedCheck& e) {
+    std::cerr << "adorio-host: " << OneLine(e.what()) << "\n";
+    return 1;
   } catch (const UsageError& e) {
     std::cerr << "adorio-host: " << OneLine(e.what()) << " (adorio-host help lists the commands)\n";
   } catch (const std::exception& e) {
