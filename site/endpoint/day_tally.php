@@ -77,12 +77,13 @@ function adorio_tally_days($files, $votes, $tokens)
     }
     $lines = adorio_day_lines($votes, $tokens);
     $path = adorio_days_path($files);
-    $kind = @filetype($path);
-    if ($kind === false) {
+    clearstatcache(true, $path);
+    $named = @lstat($path);
+    if ($named === false) {
         adorio_create_days($path, $lines);
         return;
     }
-    $file = $kind === 'file' ? adorio_open_plain($path, 'a+') : false;
+    $file = adorio_open_plain($path, 'a+', $named);
     if ($file === false) {
         adorio_rewrite_days($files, $path, '', $lines, 'it is no plain file of its own');
         return;
@@ -119,19 +120,21 @@ function adorio_create_days($path, $lines)
     fclose($file);
 }
 
-// Opened only when the name still leads to a plain file, the one opened (never through a link).
-function adorio_open_plain($path, $mode)
+// Opened only when the name ($named: as lstat saw it) leads to a plain file and the one opened is
+// that file, never one a link planted meanwhile leads to. Unbuffered: the few bytes read are all
+// that is read.
+function adorio_open_plain($path, $mode, $named)
 {
-    $file = @fopen($path, $mode);
+    $file = ($named['mode'] & 0170000) === 0100000 ? @fopen($path, $mode) : false;
     if ($file === false) {
         return false;
     }
-    clearstatcache(true, $path);
-    $named = @lstat($path);
-    if ($named === false || $named['ino'] !== fstat($file)['ino'] || ($named['mode'] & 0170000) !== 0100000) {
+    $opened = fstat($file);
+    if ($opened['ino'] !== $named['ino'] || $opened['dev'] !== $named['dev']) {
         fclose($file);
         return false;
     }
+    stream_set_read_buffer($file, 0);
     return $file;
 }
 
@@ -235,7 +238,9 @@ function adorio_days_text($sums)
 function adorio_file_days($days)
 {
     $path = adorio_days_path(adorio_store_files());
-    $file = @filetype($path) === 'file' ? adorio_open_plain($path, 'r') : false;
+    clearstatcache(true, $path);
+    $named = @lstat($path);
+    $file = $named === false ? false : adorio_open_plain($path, 'r', $named);
     if ($file === false) {
         return '';
     }
