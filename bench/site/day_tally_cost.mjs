@@ -18,7 +18,7 @@ if (!WITHOUT) {
 const FPM_WORKERS = 32;
 const IDS = 10000;
 const CLIENTS = 32;
-const REPEATS = 7;
+const REPEATS = 9;
 const LOAD = { ids: IDS, clients: CLIENTS, warmup: 200, measured: 1000000, maxMs: 2000 };
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -55,9 +55,14 @@ try {
     const p99 = median(site.runs.map((run) => run.p99));
     console.log(`${site.store.padEnd(7)}${site.kind.padEnd(11)}${site.likes.toFixed(0).padStart(9)}${p50.toFixed(2).padStart(8)}${p99.toFixed(2).padStart(8)}`);
   }
+  // Each repeat's pair was measured close together, so the median of their ratios shakes off more
+  // of a shared machine's swings than the ratio of the medians.
   for (const store of ['file', 'redis']) {
     const [withTally, without] = sites.filter((site) => site.store === store);
-    console.log(`${store}: the tally costs ${((1 - withTally.likes / without.likes) * 100).toFixed(1)} % of the likes per second`);
+    const ratios = withTally.runs.map((run, repeat) => run.likesPerSecond / without.runs[repeat].likesPerSecond);
+    const cost = (ratio) => ((1 - ratio) * 100).toFixed(1);
+    console.log(`${store}: the tally costs ${cost(withTally.likes / without.likes)} % of the likes per second `
+      + `(median of the repeats' own ratios: ${cost(median(ratios))} %)`);
   }
 } finally {
   await servers.stop();
