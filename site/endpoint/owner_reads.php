@@ -55,6 +55,9 @@ function adorio_redis_days($redis, $days)
         $pipe->hGetAll(adorio_redis_day_key(end($dates)));
     }
     $tallies = $pipe->exec();
+    if (!is_array($tallies)) {
+        throw new RedisException('the tallies per day could not be read');
+    }
     $sums = array();
     foreach ($dates as $index => $day) {
         foreach (is_array($tallies[$index]) ? $tallies[$index] : array() as $field => $steps) {
