@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "host/publish/htaccess.h"
 #include "host/publish/page_head.h"
 #include "host/system/file_fingerprint.h"
 #include "host/system/safe_files.h"
@@ -250,6 +251,7 @@ ComposedSite::ComposedSite(const HostSession& session, const Project& project, P
   if (options_.store) {
     for (auto& [name, text] : StoreConfigFiles(*options_.store)) own_.push_back({name, std::move(text)});
   }
+  if (options_.store || copier_) own_.push_back({".htaccess", Htaccess(options_.store.has_value())});
   for (const OwnFile& file : own_) names_.push_back(file.name.lexically_normal().string());
   if (copier_) {
     for (const RuntimeFile& file : output::kRuntimeFiles)

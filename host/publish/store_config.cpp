@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "host/project/record_fields.h"
-#include "host/project/site_files.h"
 
 namespace host {
 namespace {
@@ -49,25 +48,6 @@ std::string ConfigFile(const RedisStore& store) {
          "return array('store' => 'redis', 'host' => '" +
          store.host + "', 'port' => " + std::to_string(store.port) + ", 'database' => " +
          std::to_string(store.database) + Credentials(store) + ");\n";
-}
-
-// A file name as a pattern that matches only that name.
-std::string Pattern(std::string_view name) {
-  std::string pattern;
-  for (char c : name) pattern += c == '.' ? std::string("\\.") : std::string(1, c);
-  return pattern;
-}
-
-// The page reads its counts from the endpoint itself; the rule only serves the count file's own
-// address where mod_rewrite is on, and is skipped, not an error, where it is not.
-std::string Htaccess() {
-  return "# Written by adorio-host publish --store: the count file is read from the shared store.\n"
-         "<IfModule mod_rewrite.c>\n"
-         "RewriteEngine On\n"
-         "RewriteRule ^" +
-         Pattern(kCountFileName) +
-         "$ adorio_update.php?counts [L]\n"
-         "</IfModule>\n";
 }
 
 int HexDigit(char c) {
@@ -137,7 +117,7 @@ RedisStore ParseStoreAddress(const std::string& address) {
 }
 
 std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const RedisStore& store) {
-  return {{"adorio_config.php", ConfigFile(store)}, {".htaccess", Htaccess()}};
+  return {{"adorio_config.php", ConfigFile(store)}};
 }
 
 }  // namespace host

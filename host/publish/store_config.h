@@ -26,9 +26,7 @@ struct RedisStore {
 RedisStore ParseStoreAddress(const std::string& address);
 
 // The files for the publish folder, as name and content: adorio_config.php
-// (read by the endpoint; the only file that holds the password) and
-// .htaccess (which lets an Apache with mod_rewrite serve adorio_db.txt from
-// the store too).
+// (read by the endpoint; the only file that holds the password).
 std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const RedisStore& store);
 
 }  // namespace host

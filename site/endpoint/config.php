@@ -26,10 +26,20 @@ const ADORIO_TOKEN_BYTES = 16;
 // The first line: the offsets up to which the votes are in the count file, the earlier one
 // holding until the count file is the one of the inode named ("J inode earlier later").
 const ADORIO_JOURNAL_HEADER_BYTES = 80;
-// Started afresh once this long, when no vote is using it; votes beyond the largest size are
-// committed one by one.
+// The holder of the lock starts a new generation once the journal is this long; votes beyond the
+// largest size (a holder stalled under heavy traffic) are committed one by one.
 const ADORIO_JOURNAL_RESET_BYTES = 65536;
-const ADORIO_JOURNAL_MAX_BYTES = 16777216;
+const ADORIO_JOURNAL_MAX_BYTES = 1048576;
+// The journal of the generation before, until its holder has answered every vote in it.
+const ADORIO_OLD_JOURNAL_SUFFIX = '.journal.old';
+// How long a holder waits for votes still being appended to the old generation.
+const ADORIO_JOURNAL_BARRIER_SECONDS = 0.05;
+// The journal is read a piece at a time, and a holder takes up at most a batch of it at once, so
+// that a journal of any size is never read whole.
+const ADORIO_JOURNAL_PIECE_BYTES = 65536;
+const ADORIO_JOURNAL_BATCH_BYTES = 262144;
+// Room a vote leaves free on the disk beyond the next count file.
+const ADORIO_JOURNAL_SPARE_BYTES = 65536;
 // Ids looked for in one pass over the count file: bounds the size of the pattern.
 const ADORIO_SEARCH_BATCH = 32;
 // How often a waiting vote looks for its reply or a free lock.

@@ -304,15 +304,12 @@ function adorio_digits_minus_one($digits)
 }
 
 // A count file the site owner made read-only stays as it is; a replaced one keeps its
-// permissions. The new file is written beside the real one, so that the rename stays on one
-// file system and a link to the count file stays a link. $mark, when given, is told the new
-// file's inode before the rename and may stop it.
+// permissions. Both are taken from one look at the file just before the rename, so that an owner
+// who changes them meanwhile is never undone. The new file is written beside the real one, so
+// that the rename stays on one file system and a link to the count file stays a link. $mark, when
+// given, is told the new file's inode before the rename and may stop it.
 function adorio_replace_file($path, $writer, $files, $mark)
 {
-    $exists = file_exists($path);
-    if ($exists && !is_writable($path)) {
-        return false;
-    }
     adorio_remove_leftovers($files);
     $temp = adorio_temp_path($files);
     $file = $temp === null ? false : @fopen($temp, 'x');
@@ -321,14 +318,37 @@ function adorio_replace_file($path, $writer, $files, $mark)
     }
     $written = $writer($file);
     $inode = fstat($file)['ino'];
+    clearstatcache(true, $path);
+    $look = @stat($path);
     $replaced = fclose($file) && $written
-        && (!$exists || @chmod($temp, fileperms($path) & 0777))
+        && ($look === false || (adorio_may_replace($path, $look) && @chmod($temp, $look['mode'] & 0777)))
         && ($mark === null || $mark($inode))
         && @rename($temp, $path);
     if (!$replaced) {
         @unlink($temp);
     }
     return $replaced;
+}
+
+// Whether the mode of the file's look lets this process write it. Without the POSIX functions,
+// as PHP itself tells.
+function adorio_may_replace($path, $look)
+{
+    if (!function_exists('posix_geteuid')) {
+        return is_writable($path);
+    }
+    $user = posix_geteuid();
+    if ($user === 0) {
+        return true;
+    }
+    if ($look['uid'] === $user) {
+        return ($look['mode'] & 0200) !== 0;
+    }
+    $groups = function_exists('posix_getgroups') ? posix_getgroups() : array();
+    if ($look['gid'] === posix_getegid() || in_array($look['gid'], is_array($groups) ? $groups : array(), true)) {
+        return ($look['mode'] & 0020) !== 0;
+    }
+    return ($look['mode'] & 0002) !== 0;
 }
 
 // A worker killed while it wrote leaves its new file behind. Only the holder of the lock writes,

@@ -7,20 +7,31 @@ final class AdorioFileStore implements AdorioStore
     public function vote($id, $undo)
     {
         $allowed = adorio_session_allows($id, $undo);
-        // Saved and let go before the count file's lock is waited for: other votes of this visitor
-        // wait for the session, and must not wait for the count file too.
-        session_write_close();
-        return $allowed ? adorio_store_vote($id, $undo ? -1 : 1) : ADORIO_REFUSED;
+        // Saved before the count file is touched, so that the vote stays cast whatever happens to
+        // the file. The session stays locked until the vote holds the count file's lock or stands
+        // in the journal: this visitor's next vote comes after it there, and the file takes them
+        // in the session's order; it waits for the file no longer than that.
+        $saved = adorio_session_keeps_lock() && session_write_close();
+        $placed = function () use ($saved) {
+            if (!$saved) {
+                session_write_close();
+            }
+            adorio_session_let_go();
+        };
+        $reply = $allowed ? adorio_store_vote($id, $undo ? -1 : 1, $placed) : ADORIO_REFUSED;
+        $placed();
+        return $reply;
     }
 }
 
 // A vote that finds the lock taken is appended to the journal where it can be, then waits for the
 // lock or for its reply: the holder of the lock commits every vote waiting there in one rewrite of
 // the count file. A lock that cannot be opened leaves the write paths to report their failure.
-function adorio_store_vote($id, $step)
+// $placed() is called once the vote's place in the order of commits is taken.
+function adorio_store_vote($id, $step, $placed)
 {
     $files = adorio_store_files();
-    $vote = array('token' => adorio_token(), 'id' => $id, 'step' => $step);
+    $vote = array('token' => adorio_token(), 'id' => $id, 'step' => $step, 'position' => null);
     if ($vote['token'] === null) {
         return ADORIO_NOT_UPDATED;
     }
@@ -30,13 +41,17 @@ function adorio_store_vote($id, $step)
         return $commit['replies'][$vote['token']];
     }
     $deadline = microtime(true) + ADORIO_LOCK_WAIT_SECONDS;
-    $journal = new AdorioJournal(adorio_open_journal($files, $deadline));
+    $journal = new AdorioJournal($files, $deadline);
     $held = flock($lock, LOCK_EX | LOCK_NB);
-    if (!$held && !$journal->enter($vote)) {
-        // Holding it would keep a journal without its first line from being started afresh.
-        $journal->close();
+    if ($held) {
+        $vote['position'] = adorio_journal_position($files);
+    } else {
+        $journal->enter($vote, $deadline);
     }
-    $reply = adorio_await($files, $lock, $held, $journal, $vote, $deadline);
+    if ($held || $journal->entered()) {
+        $placed();
+    }
+    $reply = adorio_await($files, $lock, $held, $journal, $vote, $deadline, $placed);
     $journal->close();
     fclose($lock);
     return $reply;
@@ -58,6 +73,7 @@ function adorio_store_files()
         'base' => $base,
         'lock' => $folder . '/' . $base . ADORIO_LOCK_SUFFIX,
         'journal' => $folder . '/' . $base . ADORIO_JOURNAL_SUFFIX,
+        'old journal' => $folder . '/' . $base . ADORIO_OLD_JOURNAL_SUFFIX,
     );
 }
 
@@ -96,7 +112,7 @@ function adorio_lock_until($handle, $operation, $deadline)
 // Until its reply stands in the journal or the lock is free ($held: it is this vote's already);
 // then the vote commits what waits. Non-blocking tries, so that the wait has an end; a vote that
 // gives up withdraws itself.
-function adorio_await($files, $lock, $held, $journal, $vote, $deadline)
+function adorio_await($files, $lock, $held, $journal, $vote, $deadline, $placed)
 {
     while (true) {
         $reply = $journal->reply($vote['token']);
@@ -104,6 +120,10 @@ function adorio_await($files, $lock, $held, $journal, $vote, $deadline)
             return $reply;
         }
         if ($held || flock($lock, LOCK_EX | LOCK_NB, $busy)) {
+            if (!$held && !$journal->entered()) {
+                $vote['position'] = adorio_journal_position($files);
+                $placed();
+            }
             $reply = $journal->reply($vote['token']);
             if ($reply === null) {
                 $reply = adorio_lead($files, $journal, $vote);
@@ -118,32 +138,22 @@ function adorio_await($files, $lock, $held, $journal, $vote, $deadline)
     }
 }
 
-// Holding the lock: commits the votes waiting in the journal, and this one, in one rewrite, and
-// answers each. A vote of this worker's that is no longer waiting was committed by a holder killed
-// before it could answer: its id's count as it now stands is the answer.
+// Holding the lock: commits the votes waiting in the journal's generations, and this one, in one
+// rewrite, and answers each. A vote of this worker's that is no longer waiting was committed by a
+// holder killed before it could answer, or failed.
 function adorio_lead($files, $journal, $vote)
 {
-    $handle = $journal->handle;
-    $waiting = $handle === null ? null : adorio_journal_waiting($handle, $files);
-    $votes = $waiting === null ? array() : $waiting['votes'];
-    if (!$journal->entered()) {
-        $votes[$vote['token']] = $vote;
-    }
-    // Every new count file is named in the first line before it replaces the old one, votes or
+    $waiting = adorio_journal_waiting(adorio_journal_generations($files), $files);
+    $votes = $journal->entered() ? $waiting['votes'] : adorio_journal_with($waiting, $vote);
+    // Every new count file is named in the first lines before it replaces the old one, votes or
     // none: a line left naming the old file would have its votes applied again.
-    $mark = $waiting === null ? null : function ($inode) use ($files, $handle, $waiting) {
-        return adorio_journal_mark($files, $handle, $inode, $waiting['applied'], $waiting['end']);
+    $mark = !$waiting['generations'] ? null : function ($inode) use ($waiting) {
+        return adorio_journal_mark($waiting['generations'], $inode);
     };
     $commit = adorio_commit($files, $votes, true, $mark);
-    if ($waiting !== null) {
-        adorio_journal_settle($files, $handle, $waiting, $commit['replies']);
-    } elseif ($handle !== null) {
-        adorio_journal_start($files, $handle);
-    } else {
-        adorio_journal_repair($files);
-    }
+    adorio_journal_settle($waiting, $commit['replies']);
     if (isset($commit['replies'][$vote['token']])) {
         return $commit['replies'][$vote['token']];
     }
-    return adorio_count_after($commit, $vote['id']);
+    return $journal->fate($files, $vote, $commit);
 }

@@ -81,8 +81,14 @@ function adorio_posted_id()
         return null;
     }
     $id = trim($_POST['id'], " \t\n\r\0\x0B");
-    if ($id === '' || strlen($id) > ADORIO_MAX_ID_BYTES || strpbrk($id, ADORIO_ID_FORBIDDEN) !== false) {
-        return null;
-    }
-    return $id;
+    return adorio_usable_id($id) ? $id : null;
+}
+
+// Whether a record and the session can hold the id as posted: the readers of the count file skip
+// a byte-order mark before the first record, so an id that begins with one would be read as
+// another id.
+function adorio_usable_id($id)
+{
+    return $id !== '' && strlen($id) <= ADORIO_MAX_ID_BYTES && strpbrk($id, ADORIO_ID_FORBIDDEN) === false
+        && strncmp($id, ADORIO_BYTE_ORDER_MARK, strlen(ADORIO_BYTE_ORDER_MARK)) !== 0;
 }

@@ -16,21 +16,21 @@ function adorio_start_session()
     if (adorio_over_https()) {
         ini_set('session.cookie_secure', '1');
     }
-    if (session_module_name() === 'files') {
-        adorio_file_sessions();
+    if (session_module_name() === 'files' && adorio_file_sessions()) {
+        adorio_session_keeps_lock(true);
     }
     return session_start() && session_status() === PHP_SESSION_ACTIVE;
 }
 
 // PHP's own file sessions wait for a session's lock as long as its holder keeps it (another page
 // of the site may hold it for minutes): the same files in the same folder, locked with a deadline.
-// A folder given in PHP's "depth;folder" form is left to PHP.
+// A folder given in PHP's "depth;folder" form is left to PHP. Whether the handler is this one.
 function adorio_file_sessions()
 {
     $folder = ini_get('session.save_path');
     $folder = $folder === '' ? sys_get_temp_dir() : $folder;
     if (strpos($folder, ';') !== false) {
-        return;
+        return false;
     }
     $held = null;
     $path = function ($id) use ($folder) {
@@ -42,7 +42,7 @@ function adorio_file_sessions()
         },
         function () use (&$held) {
             if ($held !== null) {
-                fclose($held);
+                adorio_session_lock_kept($held);
                 $held = null;
             }
             return true;
@@ -76,6 +76,32 @@ function adorio_file_sessions()
             return @touch($path($id));
         }
     );
+    return true;
+}
+
+// Whether the session, once written, stays locked until the vote has its place among the count
+// file's commits; $kept: it does.
+function adorio_session_keeps_lock($kept = false)
+{
+    static $keeps = false;
+    $keeps = $keeps || $kept;
+    return $keeps;
+}
+
+// The locked session file, kept from the session's close until the vote has its place; false lets
+// it go.
+function adorio_session_lock_kept($file)
+{
+    static $kept = null;
+    if ($kept !== null && $file !== $kept) {
+        fclose($kept);
+    }
+    $kept = $file === false ? null : $file;
+}
+
+function adorio_session_let_go()
+{
+    adorio_session_lock_kept(false);
 }
 
 // As PHP's own ids: 128 random bits in hexadecimal.

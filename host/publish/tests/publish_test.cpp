@@ -72,7 +72,7 @@ TEST_F(Publishing, TrailingSeparatorsMakeNoDifference) {
     ASSERT_EQ(published.status, 0) << suffix << ": " << published.err;
     EXPECT_TRUE(fs::exists(site_ / "scripts" / "adorio.min.js")) << suffix;
     EXPECT_TRUE(fs::exists(site_ / "adorio_update.php")) << suffix;
-    EXPECT_EQ(std::distance(fs::directory_iterator(site_), fs::directory_iterator()), 4) << suffix;
+    EXPECT_EQ(std::distance(fs::directory_iterator(site_), fs::directory_iterator()), 5) << suffix;
   }
 }
 
@@ -188,7 +188,11 @@ TEST_F(Publishing, StoreIsNamedBesideTheEndpointAndTheCountFileServedFromIt) {
             "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
             "return array('store' => 'redis', 'host' => '10.1.2.3', 'port' => 6380, 'database' => 2);\n");
   EXPECT_EQ(Slurp(site_ / ".htaccess"),
-            "# Written by adorio-host publish --store: the count file is read from the shared store.\n"
+            "# Written by adorio-host publish: the endpoint's own files beside the count file are not served.\n"
+            "<IfModule mod_alias.c>\n"
+            "RedirectMatch 403 /adorio_db\\.(?!txt$)[^/]*$\n"
+            "</IfModule>\n"
+            "# The count file is read from the shared store.\n"
             "<IfModule mod_rewrite.c>\n"
             "RewriteEngine On\n"
             "RewriteRule ^adorio_db\\.txt$ adorio_update.php?counts [L]\n"
@@ -282,10 +286,14 @@ TEST_F(Publishing, StoreAddressesWithoutADatabaseOrInBrackets) {
             std::string::npos);
 }
 
-TEST_F(Publishing, WithoutStoreNoStoreFilesAreWritten) {
+TEST_F(Publishing, WithoutStoreNoStoreFilesAreWrittenAndTheEndpointsOwnFilesAreRefused) {
   ASSERT_EQ(Publish(site_.string()).status, 0);
   EXPECT_FALSE(fs::exists(site_ / "adorio_config.php"));
-  EXPECT_FALSE(fs::exists(site_ / ".htaccess"));
+  EXPECT_EQ(Slurp(site_ / ".htaccess"),
+            "# Written by adorio-host publish: the endpoint's own files beside the count file are not served.\n"
+            "<IfModule mod_alias.c>\n"
+            "RedirectMatch 403 /adorio_db\\.(?!txt$)[^/]*$\n"
+            "</IfModule>\n");
 }
 
 TEST_F(Publishing, UnusableStoreAddressesAreErrorsAndPublishNothing) {

@@ -149,6 +149,33 @@ test('with mod_rewrite, adorio_db.txt of a shared store\'s site is served from t
   }
 });
 
+// The endpoint's lock and journals, and a new count file while it is written, show who voted on
+// what when: the published .htaccess refuses them wherever Apache reads it (AllowOverride
+// FileInfo is enough), and the count file is served as before.
+test('a published site refuses the files the endpoint keeps beside the count file', async () => {
+  const fileInfo = await startApache(root, APACHE_VARIANTS[0], { allowOverride: 'FileInfo' });
+  try {
+    for (const [name, url] of [['refusing-all', servers[APACHE_VARIANTS[0]].url], ['refusing-fileinfo', fileInfo.url]]) {
+      const folder = publish(name);
+      const votes = await Promise.all(Array.from({ length: 8 }, () => fetch(`${url}/${name}/adorio_update.php`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+        body: 'id=Adorio1',
+      }).then((response) => response.text())));
+      assert.deepEqual(votes.map(Number).sort((a, b) => a - b), [1, 2, 3, 4, 5, 6, 7, 8]);
+      // As a holder killed while it wrote, or while it started a new journal, leaves them.
+      const kept = ['adorio_db.journal', 'adorio_db.lock', 'adorio_db.journal.old', 'adorio_db.0123456789abcdef.tmp'];
+      for (const file of kept.slice(2)) writeFileSync(join(folder, file), 'Adorio1,3\r\n');
+      const statuses = await Promise.all(kept.map(async (file) => [file, (await fetch(`${url}/${name}/${file}`)).status]));
+      assert.deepEqual(statuses, kept.map((file) => [file, 403]), name);
+      const counts = await fetch(`${url}/${name}/adorio_db.txt`);
+      assert.deepEqual([counts.status, await counts.text()], [200, 'Adorio1,8\r\n'], name);
+    }
+  } finally {
+    await fileInfo.stop();
+  }
+});
+
 test('the described inline head block is refused under script-src \'self\', so the option is needed', async () => {
   const name = 'strict-described';
   publish(name);

@@ -10,7 +10,7 @@ import { freePort, findFpm, Pool } from './fpm_nginx.mjs';
 import { phpErrorLog, assertNoPhpProblems } from './php_log.mjs';
 
 const MODULES = '/usr/lib/apache2/modules';
-const COMMON_MODULES = ['authz_core', 'authz_host', 'mime', 'dir', 'env', 'headers', 'setenvif'];
+const COMMON_MODULES = ['authz_core', 'authz_host', 'alias', 'mime', 'dir', 'env', 'headers', 'setenvif'];
 const READY_TRIES = 300;
 const READY_STEP_MS = 50;
 const READY_SCRIPT = 'adorio-apache-ready.php';

@@ -60,10 +60,14 @@ function fpmConfig(folder, name, workers, ini) {
   ].join('\n');
 }
 
+// The endpoint's own files beside the count file are refused, as the README says.
 function serverBlock(port, www, upstream, locations) {
   return `  server {
     listen 127.0.0.1:${port};
     root ${www};
+    location ~ /adorio_db\\.(?!txt$)[^/]*$ {
+      return 403;
+    }
     location ~ \\.php$ {
       include /etc/nginx/fastcgi_params;
       fastcgi_param SCRIPT_FILENAME $document_root$fastcgi_script_name;
