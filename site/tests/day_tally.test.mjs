@@ -7,7 +7,8 @@ import { join } from 'node:path';
 import { makeSiteRoot, ownedByServer, runsAsRoot } from './support/site_root.mjs';
 import { startPhp } from './support/php_server.mjs';
 import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
-import { startRedis, writeStoreConfig } from './support/redis_server.mjs';
+import { writeStoreConfig } from './support/redis_server.mjs';
+import { sharedRedis } from './support/shared_redis.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
 import { endpointLog } from './support/php_log.mjs';
 import { Visitor } from './support/visitor.mjs';
@@ -21,19 +22,7 @@ const servers = [
   ['nginx and php-fpm', (root) => startFpmNginx(root, { workers: 8 })],
 ];
 
-let redis;
-let redisRoot;
-let databases = 0;
-
-before(async () => {
-  redisRoot = makeSiteRoot();
-  redis = await startRedis(redisRoot.serverFolder('redis'));
-});
-
-after(async () => {
-  await redis?.stop();
-  redisRoot?.remove();
-});
+const redis = sharedRedis();
 
 async function read(server, path) {
   const response = await fetch(server.url + path);
@@ -68,9 +57,8 @@ for (const [serverName, start] of servers) {
     const stores = [
       ['the count file', (countFile) => newSite(countFile)],
       ['Redis', (countFile) => {
-        databases += 1;
         const site = newSite(countFile);
-        writeStoreConfig(site.folder, redis.port, databases);
+        writeStoreConfig(site.folder, redis.server.port, redis.nextDatabase());
         return site;
       }],
     ];

@@ -9,7 +9,7 @@ import { promisify } from 'node:util';
 import { makeSiteRoot, runsAsRoot } from '../../../site/tests/support/site_root.mjs';
 import { startPhp } from '../../../site/tests/support/php_server.mjs';
 import { freePort, startFpmNginx } from '../../../site/tests/support/fpm_nginx.mjs';
-import { startRedis } from '../../../site/tests/support/redis_server.mjs';
+import { sharedRedis } from '../../../site/tests/support/shared_redis.mjs';
 import { Visitor } from '../../../site/tests/support/visitor.mjs';
 
 const HOST = process.env.ADORIO_HOST;
@@ -27,19 +27,7 @@ async function host(...args) {
   }
 }
 
-let redis;
-let redisRoot;
-let databases = 0;
-
-before(async () => {
-  redisRoot = makeSiteRoot();
-  redis = await startRedis(redisRoot.serverFolder('redis'));
-});
-
-after(async () => {
-  await redis?.stop();
-  redisRoot?.remove();
-});
+const redis = sharedRedis();
 
 const servers = [
   ['PHP\'s built-in server', (root) => startPhp(root, { workers: 4 })],
@@ -75,8 +63,7 @@ for (const [serverName, start] of servers) {
     const stores = [
       ['the count file', () => []],
       ['Redis', () => {
-        databases += 1;
-        return ['--store', `redis://127.0.0.1:${redis.port}/${databases}`];
+        return ['--store', `redis://127.0.0.1:${redis.server.port}/${redis.nextDatabase()}`];
       }],
     ];
 
