@@ -10,8 +10,13 @@ const ADORIO_DAYS_KEPT = 400;
 // appends'.
 const ADORIO_DAYS_HEADER = 'adorio-days ';
 const ADORIO_DAYS_GROWTH_BYTES = 65536;
-// Past this, the oldest days go first: bounds what a rewrite reads.
-const ADORIO_DAYS_MAX_BYTES = 33554432;
+// Past this, the oldest days go first (400 days of some 200 buttons voted on each day), and the
+// file is rewritten once twice as long whatever its first line says: bounds what a rewrite reads
+// and holds.
+const ADORIO_DAYS_MAX_BYTES = 2097152;
+// Read and summed per day and id, a file takes some eight times its size in memory; room for
+// twice this factor times its size is asked for.
+const ADORIO_DAYS_MEMORY_FACTOR = 5;
 const ADORIO_DAY_SECONDS = 86400;
 const ADORIO_DATE = '/^[0-9]{4}-[0-9]{2}-[0-9]{2}$/';
 // What ?days=N takes: 1 to 400, in plain digits.
@@ -91,14 +96,15 @@ function adorio_tally_days($files, $votes, $tokens)
     $size = fstat($file)['size'];
     $header = adorio_days_header(stream_get_contents($file, 64, 0));
     $whole = $size > 0 && stream_get_contents($file, 1, $size - 1) === "\n";
-    if ($header !== null && $whole && $size <= 2 * $header + ADORIO_DAYS_GROWTH_BYTES) {
+    if ($header !== null && $whole && $size <= min(2 * $header + ADORIO_DAYS_GROWTH_BYTES, 2 * ADORIO_DAYS_MAX_BYTES)) {
         if (!adorio_write($file, $lines)) {
             adorio_days_lost($path, 'it cannot be written');
         }
         fclose($file);
         return;
     }
-    $content = adorio_fits_in_memory($size) ? stream_get_contents($file, -1, 0) : false;
+    $readable = $size <= 2 * ADORIO_DAYS_MAX_BYTES + ADORIO_DAYS_GROWTH_BYTES && adorio_fits_in_memory(ADORIO_DAYS_MEMORY_FACTOR * $size);
+    $content = $readable ? stream_get_contents($file, -1, 0) : false;
     fclose($file);
     $damage = $header === null || !$whole ? 'it was damaged' : null;
     $damage = is_string($content) ? $damage : 'it is too large to read';
@@ -152,19 +158,16 @@ function adorio_days_header($start)
     return (int) $size[1];
 }
 
-// The whole records of the text summed per day and id ("day,id" => array(likes, undos)), of the
-// days from $first on; lines that are no record are left out, and told by $damaged.
+// The whole records of the text summed per day and id (see adorio_add_steps), of the days from
+// $first on; lines that are no record are left out, and told by $damaged.
 function adorio_read_days($content, $first, &$damaged)
 {
+    $sums = array(array(), array());
+    $at = adorio_days_header($content) === null ? 0 : strpos($content, "\n") + 1;
     $damaged = false;
-    $sums = array();
-    $end = strrpos($content, "\n");
-    $lines = $end === false ? array() : explode("\n", substr($content, 0, $end));
-    if ($lines && adorio_days_header($lines[0] . "\n") !== null) {
-        array_shift($lines);
-    }
-    foreach ($lines as $line) {
-        $fields = explode(',', $line);
+    // A line at a time, so that no more than the text is held.
+    for ($end = strpos($content, "\n", $at); $end !== false; $at = $end + 1, $end = strpos($content, "\n", $at)) {
+        $fields = explode(',', substr($content, $at, $end - $at));
         if (count($fields) !== 4 || !preg_match(ADORIO_DATE, $fields[0]) || $fields[1] === ''
             || !ctype_digit($fields[2]) || !ctype_digit($fields[3])) {
             $damaged = true;
@@ -173,11 +176,9 @@ function adorio_read_days($content, $first, &$damaged)
         if (strcmp($fields[0], $first) < 0) {
             continue;
         }
-        $key = $fields[0] . ',' . $fields[1];
-        $sum = isset($sums[$key]) ? $sums[$key] : array(0, 0);
-        $sums[$key] = array($sum[0] + (int) $fields[2], $sum[1] + (int) $fields[3]);
+        adorio_add_steps($sums, $fields[0] . ',' . $fields[1], (int) $fields[2], (int) $fields[3]);
     }
-    $damaged = $damaged || ($end !== strlen($content) - 1 && $content !== '');
+    $damaged = $damaged || $at !== strlen($content);
     return $sums;
 }
 
@@ -192,11 +193,8 @@ function adorio_rewrite_days($files, $path, $content, $lines, $damage)
     if ($damage === null && $damaged) {
         $damage = 'it was damaged';
     }
-    ksort($sums, SORT_STRING);
-    $records = '';
-    foreach ($sums as $key => $sum) {
-        $records .= $key . ',' . $sum[0] . ',' . $sum[1] . "\n";
-    }
+    ksort($sums[0], SORT_STRING);
+    $records = adorio_sums_text($sums);
     while (strlen($records) > ADORIO_DAYS_MAX_BYTES) {
         $records = substr($records, strpos($records, "\n", strlen($records) - ADORIO_DAYS_MAX_BYTES) + 1);
     }
@@ -223,15 +221,29 @@ function adorio_days_lost($path, $why)
 // The records summed per day and id, as ?days answers them.
 function adorio_days_text($sums)
 {
-    uksort($sums, function ($a, $b) {
+    uksort($sums[0], function ($a, $b) {
         $day = strcmp(substr($b, 0, 10), substr($a, 0, 10));
         return $day !== 0 ? $day : strcmp($a, $b);
     });
+    return adorio_sums_text($sums);
+}
+
+// A record a line, in the order of the likes.
+function adorio_sums_text($sums)
+{
     $text = '';
-    foreach ($sums as $key => $sum) {
-        $text .= $key . ',' . $sum[0] . ',' . $sum[1] . "\n";
+    foreach ($sums[0] as $key => $likes) {
+        $text .= $key . ',' . $likes . ',' . $sums[1][$key] . "\n";
     }
     return $text;
+}
+
+// Sums kept as two flat arrays keyed by "day,id", the likes and the undos: an array for each
+// record would take several times the memory.
+function adorio_add_steps(&$sums, $key, $likes, $undos)
+{
+    $sums[0][$key] = (isset($sums[0][$key]) ? $sums[0][$key] : 0) + $likes;
+    $sums[1][$key] = (isset($sums[1][$key]) ? $sums[1][$key] : 0) + $undos;
 }
 
 // The file store's tally of the last $days days.
@@ -245,7 +257,7 @@ function adorio_file_days($days)
         return '';
     }
     $size = fstat($file)['size'];
-    $content = adorio_fits_in_memory($size) ? stream_get_contents($file) : '';
+    $content = adorio_fits_in_memory(ADORIO_DAYS_MEMORY_FACTOR * $size) ? stream_get_contents($file) : '';
     fclose($file);
     return adorio_days_text(adorio_read_days(is_string($content) ? $content : '', adorio_first_day($days), $damaged));
 }

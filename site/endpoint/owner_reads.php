@@ -58,15 +58,13 @@ function adorio_redis_days($redis, $days)
     if (!is_array($tallies)) {
         throw new RedisException('the tallies per day could not be read');
     }
-    $sums = array();
+    $sums = array(array(), array());
     foreach ($dates as $index => $day) {
         foreach (is_array($tallies[$index]) ? $tallies[$index] : array() as $field => $steps) {
             // A field such as "-1" comes back as an integer key.
             $field = (string) $field;
-            $key = $day . ',' . substr($field, 1);
-            $sum = isset($sums[$key]) ? $sums[$key] : array(0, 0);
-            $sum[$field[0] === '-' ? 1 : 0] += (int) $steps;
-            $sums[$key] = $sum;
+            $undo = $field[0] === '-';
+            adorio_add_steps($sums, $day . ',' . substr($field, 1), $undo ? 0 : (int) $steps, $undo ? (int) $steps : 0);
         }
     }
     return adorio_days_text($sums);

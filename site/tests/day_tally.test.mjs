@@ -155,6 +155,29 @@ for (const [serverName, start] of servers) {
       assert.equal(readFileSync(victim, 'latin1'), 'not the tally\n');
     });
 
+    test('a tally past its largest size drops its oldest days first', async () => {
+      const site = newSite('a,1\r\n');
+      const path = join(site.folder, 'adorio_db.days');
+      // Just over twice the largest size (4 MiB), of records that no rewrite can merge, 500 a day,
+      // under a first line that would put off the rewrite for ever.
+      const records = [];
+      for (let index = 0, bytes = 0; bytes <= 4 * 1024 * 1024 + 1000; index += 1) {
+        records.push(`${day(Math.floor(index / 500))},b${index},1,0\n`);
+        bytes += records.at(-1).length;
+      }
+      writeFileSync(path, `adorio-days 999999999\n${records.reverse().join('')}`);
+      ownedByServer(path);
+      assert.deepEqual(await votes(server, site.endpoint, [['a', false]]), ['2']);
+      const kept = readFileSync(path, 'latin1');
+      const lines = kept.split('\n').slice(1, -1);
+      assert.ok(kept.length <= 2 * 1024 * 1024 + 'adorio-days 2097152\n'.length, `${kept.length} bytes`);
+      assert.equal(kept.slice(0, kept.indexOf('\n') + 1), `adorio-days ${kept.length}\n`);
+      // The newest days whole, the oldest gone.
+      assert.ok(lines.includes(`${day()},a,1,0`));
+      assert.equal(lines.filter((line) => line.startsWith(`${day(1)},`)).length, 500);
+      assert.ok(!lines.some((line) => line.startsWith(`${day(339)},`)));
+    });
+
     test('the tally keeps 400 days, one record per day and id once rewritten', async () => {
       const site = newSite('a,1\r\n');
       const path = join(site.folder, 'adorio_db.days');
