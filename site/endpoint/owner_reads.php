@@ -45,26 +45,25 @@ function adorio_redis_day_seconds()
     return (string) ((ADORIO_DAYS_KEPT + 1) * ADORIO_DAY_SECONDS);
 }
 
-// The last $days days' tallies, read in one round trip.
+// The last $days days' tallies, newest first, a day at a time: as the file, no more than its
+// largest size of records, the oldest days left out past it.
 function adorio_redis_days($redis, $days)
 {
-    $pipe = $redis->multi(Redis::PIPELINE);
-    $dates = array();
-    for ($back = 0; $back < $days; ++$back) {
-        $dates[] = gmdate('Y-m-d', time() - $back * ADORIO_DAY_SECONDS);
-        $pipe->hGetAll(adorio_redis_day_key(end($dates)));
-    }
-    $tallies = $pipe->exec();
-    if (!is_array($tallies)) {
-        throw new RedisException('the tallies per day could not be read');
-    }
     $sums = array(array(), array());
-    foreach ($dates as $index => $day) {
-        foreach (is_array($tallies[$index]) ? $tallies[$index] : array() as $field => $steps) {
+    $bytes = 0;
+    for ($back = 0; $back < $days && $bytes <= ADORIO_DAYS_MAX_BYTES; ++$back) {
+        $day = gmdate('Y-m-d', time() - $back * ADORIO_DAY_SECONDS);
+        $tally = $redis->hGetAll(adorio_redis_day_key($day));
+        if (!is_array($tally)) {
+            throw new RedisException('the tally of ' . $day . ' could not be read');
+        }
+        foreach ($tally as $field => $steps) {
             // A field such as "-1" comes back as an integer key.
             $field = (string) $field;
             $undo = $field[0] === '-';
             adorio_add_steps($sums, $day . ',' . substr($field, 1), $undo ? 0 : (int) $steps, $undo ? (int) $steps : 0);
+            // The record's text as the file would hold it: the date, the commas and the numbers.
+            $bytes += strlen($field) + 16;
         }
     }
     return adorio_days_text($sums);
