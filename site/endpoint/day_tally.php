@@ -1,7 +1,8 @@
 <?php
 // Each button's likes and undos per day (UTC), for the owner's ?days: a day, an id and two numbers
 // a record, nothing of the visitors. Beside the real count file (adorio_db.days), appended to once
-// per commit under the count file's lock, and now and then rewritten as one record per day and id.
+// per commit, once the count file's lock is let go, under a lock of its own; now and then
+// rewritten as one record per day and id.
 
 const ADORIO_DAYS_SUFFIX = '.days';
 const ADORIO_DAYS_KEPT = 400;
@@ -17,6 +18,8 @@ const ADORIO_DAYS_MAX_BYTES = 2097152;
 // Read and summed per day and id, a file takes some eight times its size in memory; room for
 // twice this factor times its size is asked for.
 const ADORIO_DAYS_MEMORY_FACTOR = 5;
+// Appends wait for each other, and for a rewrite, at most this long.
+const ADORIO_DAYS_LOCK_SECONDS = 1;
 const ADORIO_DAY_SECONDS = 86400;
 const ADORIO_DATE = '/^[0-9]{4}-[0-9]{2}-[0-9]{2}$/';
 // What ?days=N takes: 1 to 400, in plain digits.
@@ -73,57 +76,112 @@ function adorio_day_record($day, $id, $likes, $undos)
 }
 
 // After a commit is in the count file, under its lock: the votes of the tokens that changed it,
-// added to today's tally. A tally that cannot be kept never touches the vote; it is logged when
-// lost.
+// kept for today's tally until the lock is let go (adorio_flush_days), so that no other vote
+// waits for the tally.
 function adorio_tally_days($files, $votes, $tokens)
 {
-    if (!$tokens) {
-        return;
+    if ($tokens) {
+        adorio_days_pending(array('files' => $files, 'lines' => adorio_day_lines($votes, $tokens)));
     }
-    $lines = adorio_day_lines($votes, $tokens);
+}
+
+// The tallies kept; with $tally, keeps it, else hands over and forgets those kept.
+function adorio_days_pending($tally = null)
+{
+    static $pending = array();
+    if ($tally !== null) {
+        $pending[] = $tally;
+        return array();
+    }
+    $taken = $pending;
+    $pending = array();
+    return $taken;
+}
+
+// Once the count file's lock is let go: the tallies kept, added to the file under its own lock.
+// A tally that cannot be kept never touches the vote; it is logged when lost.
+function adorio_flush_days()
+{
+    foreach (adorio_days_pending() as $tally) {
+        adorio_add_days($tally['files'], $tally['lines']);
+    }
+}
+
+function adorio_add_days($files, $lines)
+{
     $path = adorio_days_path($files);
+    $deadline = microtime(true) + ADORIO_DAYS_LOCK_SECONDS;
+    do {
+        $file = adorio_lock_days($path, $deadline);
+        if ($file === null) {
+            adorio_days_lost($path, 'it stayed locked');
+            return;
+        }
+        if ($file === false) {
+            adorio_rewrite_days($files, $path, '', $lines, 'it is no plain file of its own');
+            return;
+        }
+        clearstatcache(true, $path);
+        $named = @lstat($path);
+        // Rewritten since it was opened: the new one is the file.
+        $current = $named !== false && $named['ino'] === fstat($file)['ino'];
+        if ($current) {
+            adorio_append_days($files, $path, $file, $lines);
+        }
+        fclose($file);
+    } while (!$current && microtime(true) < $deadline);
+}
+
+// The file opened and locked, created when there is none; false when the name leads to no plain
+// file, null when it stayed locked past the deadline.
+function adorio_lock_days($path, $deadline)
+{
     clearstatcache(true, $path);
     $named = @lstat($path);
     if ($named === false) {
-        adorio_create_days($path, $lines);
-        return;
+        $file = @fopen($path, 'x+');
+        if ($file === false) {
+            // Created meanwhile, or the folder cannot take it.
+            return @lstat($path) === false ? false : adorio_lock_days($path, $deadline);
+        }
+        stream_set_read_buffer($file, 0);
+    } else {
+        $file = adorio_open_plain($path, 'a+', $named);
+        if ($file === false) {
+            return false;
+        }
     }
-    $file = adorio_open_plain($path, 'a+', $named);
-    if ($file === false) {
-        adorio_rewrite_days($files, $path, '', $lines, 'it is no plain file of its own');
-        return;
+    if (!adorio_lock_until($file, LOCK_EX, $deadline)) {
+        fclose($file);
+        return null;
     }
+    return $file;
+}
+
+// Holding the file's lock: the lines appended in one write, or the file rewritten when it is due,
+// or damaged.
+function adorio_append_days($files, $path, $file, $lines)
+{
     $size = fstat($file)['size'];
+    if ($size === 0) {
+        if (!adorio_write($file, adorio_days_header_line(0) . $lines)) {
+            adorio_days_lost($path, 'it cannot be written');
+        }
+        return;
+    }
     $header = adorio_days_header(stream_get_contents($file, 64, 0));
-    $whole = $size > 0 && stream_get_contents($file, 1, $size - 1) === "\n";
+    $whole = stream_get_contents($file, 1, $size - 1) === "\n";
     if ($header !== null && $whole && $size <= min(2 * $header + ADORIO_DAYS_GROWTH_BYTES, 2 * ADORIO_DAYS_MAX_BYTES)) {
         if (!adorio_write($file, $lines)) {
             adorio_days_lost($path, 'it cannot be written');
         }
-        fclose($file);
         return;
     }
     $readable = $size <= 2 * ADORIO_DAYS_MAX_BYTES + ADORIO_DAYS_GROWTH_BYTES && adorio_fits_in_memory(ADORIO_DAYS_MEMORY_FACTOR * $size);
     $content = $readable ? stream_get_contents($file, -1, 0) : false;
-    fclose($file);
     $damage = $header === null || !$whole ? 'it was damaged' : null;
     $damage = is_string($content) ? $damage : 'it is too large to read';
     adorio_rewrite_days($files, $path, is_string($content) ? $content : '', $lines, $damage);
-}
-
-// A new file, never one planted meanwhile.
-function adorio_create_days($path, $lines)
-{
-    $file = @fopen($path, 'x');
-    if ($file === false) {
-        adorio_days_lost($path, 'it cannot be created');
-        return;
-    }
-    $text = adorio_days_header_line(0) . $lines;
-    if (!adorio_write($file, $text)) {
-        adorio_days_lost($path, 'it cannot be written');
-    }
-    fclose($file);
 }
 
 // Opened only when the name ($named: as lstat saw it) leads to a plain file and the one opened is
