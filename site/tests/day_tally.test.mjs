@@ -155,6 +155,22 @@ for (const [serverName, start] of servers) {
       assert.equal(readFileSync(victim, 'latin1'), 'not the tally\n');
     });
 
+    test('tallies appended at once while the file is rewritten are each kept', async () => {
+      const site = newSite(null);
+      const path = join(site.folder, 'adorio_db.days');
+      // Just short of its first rewrite, so that one of the appends below rewrites it.
+      const old = `${day(1)},z,1,0\n`.repeat(Math.floor((64 * 1024 - 100) / `${day(1)},z,1,0\n`.length));
+      writeFileSync(path, `adorio-days 0\n${old}`);
+      ownedByServer(path);
+      const ids = ['a', 'b', 'c', 'd'];
+      const replies = await Promise.all(Array.from({ length: 200 }, (_, index) =>
+        new Visitor(server.url).post(site.endpoint, `id=${ids[index % 4]}`)));
+      assert.ok(replies.every((reply) => /^[0-9]+$/.test(reply.body)));
+      assert.equal((await read(server, `${site.endpoint}?days=2`)).body,
+        `${day()},a,50,0\n${day()},b,50,0\n${day()},c,50,0\n${day()},d,50,0\n${day(1)},z,${old.length / `${day(1)},z,1,0\n`.length},0\n`);
+      assert.ok(readFileSync(path, 'latin1').length < old.length, 'rewritten');
+    });
+
     test('a tally past its largest size drops its oldest days first', async () => {
       const site = newSite('a,1\r\n');
       const path = join(site.folder, 'adorio_db.days');
