@@ -5,6 +5,7 @@
 // OUTPUT_FOLDER/designer-clipboard.png  two buttons copied and pasted, the copies selected
 // OUTPUT_FOLDER/designer-counts.png     View > Counts on a published site
 #include <wx/app.h>
+#include <wx/textctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using settings::tests::SavePicture;
+
+// The publish folder the counts picture shows.
+constexpr const char* kShownSite = "/home/anna/Sites/bakery";
 
 void Settle() {
   for (int i = 0; i < 10; ++i) wxYield();
@@ -62,12 +66,16 @@ bool TakePictures(const host::HostSession& session, const fs::path& work, const 
   Command(*frame, wxEVT_MENU, wxID_UNDO);
 
   const fs::path site = work / "site";
-  frame->PublishTo(site.string(), std::nullopt);
+  frame->PublishTo(site.string(), std::nullopt, std::nullopt);
   std::ofstream(site / "adorio_db.txt", std::ios::binary) << "Adorio1,42\r\nAdorio2,17\r\nAdorio3,5\r\n";
   Command(*frame, wxEVT_MENU, host::DesignerFrame::kCounts);
   host::CountsWindow* counts = frame->Counts();
   if (!counts || counts->Report().buttons.size() != 3) return false;
   counts->SetSize(640, 300);
+  // The field as a reader's own would read, not the scratch folder's name: its text alone changes.
+  for (wxWindow* child : counts->GetChildren()) {
+    if (auto* field = dynamic_cast<wxTextCtrl*>(child)) field->ChangeValue(kShownSite);
+  }
   Settle();
   SavePicture(*counts, out / "designer-counts.png");
   frame->Destroy();

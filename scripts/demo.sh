@@ -9,8 +9,16 @@ scripts/install-deps.sh demo
 mkdir -p build
 log=build/demo-build.log
 echo "Building (log: $log)"
-# The build's percentages as they come, instead of a minute and more of silence.
-progress() { { grep --line-buffered -oE '^\[ *[0-9]+%\]' || true; } | uniq | sed -u 's/^/  /'; }
+# The build's percentages as they come, instead of a minute and more of
+# silence: grep passes each line on at once, and the shell's own loop drops
+# repeats without the buffering of uniq, sed or mawk in a pipe.
+progress() {
+  local line last=""
+  { grep --line-buffered -oE '^\[ *[0-9]+%\]' || true; } | while IFS= read -r line; do
+    [ "$line" = "$last" ] || echo "  $line"
+    last=$line
+  done
+}
 if ! { cmake --preset default && cmake --build --preset default --target adorio-host user_guide; } 2>&1 |
   tee "$log" | progress; then
   tail -n 40 "$log"

@@ -17,8 +17,9 @@ demo_packages=(
 # package and the installed files) and the benchmarks.
 test_packages=(
   binutils clang libbenchmark-dev nlohmann-json3-dev
-  php-fpm php-sqlite3 php-redis redis-server nginx apache2 libapache2-mod-php openssl chromium util-linux
-  dpkg-dev file desktop-file-utils bash-completion man-db clang-format
+  php-fpm php-sqlite3 php-redis redis-server redis-sentinel nginx apache2 libapache2-mod-php openssl chromium util-linux
+  dpkg-dev file desktop-file-utils bash-completion man-db clang-format lintian appstream
+  fonts-font-awesome fonts-glyphicons-halflings fonts-material-design-icons-iconfont
 )
 
 case "${1:-test}" in

@@ -1,5 +1,7 @@
 #include "settings/font_combobox.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 
 #include "settings/wx_text.h"
@@ -27,6 +29,11 @@ CFontCombobox::CFontCombobox(wxWindow* parent, int id, const wxPoint& pos, const
 
 const FontDescription& CFontCombobox::GetFont(unsigned index) const {
   return static_cast<const FontEntry*>(GetClientObject(index))->font;
+}
+
+int CFontCombobox::AddNotInstalled(const platform::Text& name) {
+  return Insert(ToWx(name) + " (not installed)", 0,
+                new FontEntry(FontDescription{name, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN, std::string()}));
 }
 
 void CFontCombobox::Fill(bool sorted) {

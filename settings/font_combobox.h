@@ -16,6 +16,9 @@ class CFontCombobox : public wxChoice {
 
   // The description carried by an entry.
   const FontDescription& GetFont(unsigned index) const;
+  // Puts first an entry "NAME (not installed)" for a font the list lacks,
+  // carrying NAME; returns its index.
+  int AddNotInstalled(const platform::Text& name);
 
  private:
   void Fill(bool sorted);

@@ -79,6 +79,8 @@ bool CSettingsPage::OnInitDialog() {
 
   int font = FindPrefixEntry(*m_fontList, FontName);
   if (font < 0) font = FindPrefixEntry(*m_fontList, u"Arial");
+  // Without Arial too, the field names the button's font rather than show nothing.
+  if (font < 0) font = m_fontList->AddNotInstalled(FontName);
   m_fontList->SetSelection(font);
 
   FillSizeList();
@@ -102,7 +104,9 @@ void CSettingsPage::FillLibraryList() {
   } else {
     for (const platform::FoundFile& entry : platform::FindFiles(FontLibraryFolder + u"*.*")) {
       platform::Text name = WithoutExtension(entry.name);
-      if (entry.is_directory && !name.starts_with(u'_')) m_libraryList->Append(ToWx(name));
+      // Once each: the template's "Font Awesome" is usually a folder too.
+      if (entry.is_directory && !name.starts_with(u'_') && FindExactNoCase(*m_libraryList, name) < 0)
+        m_libraryList->Append(ToWx(name));
     }
   }
   int selected = FindExactNoCase(*m_libraryList, IconLibrary);
@@ -178,7 +182,7 @@ void CSettingsPage::OnSelchangeIconName(wxCommandEvent&) {
 
 void CSettingsPage::OnSelchangeFont(wxCommandEvent&) {
   int selected = m_fontList->GetSelection();
-  if (selected != wxNOT_FOUND) FontName = FromWx(m_fontList->GetString(static_cast<unsigned>(selected)));
+  if (selected != wxNOT_FOUND) FontName = m_fontList->GetFont(static_cast<unsigned>(selected)).face_name;
 }
 
 void CSettingsPage::OnSelchangeSize(wxCommandEvent&) {

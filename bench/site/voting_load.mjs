@@ -38,7 +38,7 @@ async function load(voters, path, ids, requests, maxMs) {
   const seconds = (performance.now() - started) / 1000;
   latencies.sort((a, b) => a - b);
   const percentile = (share) => latencies[Math.min(latencies.length - 1, Math.floor(latencies.length * share))];
-  return { likesPerSecond: latencies.length / seconds, p50: percentile(0.5), p99: percentile(0.99) };
+  return { votes: latencies.length, likesPerSecond: latencies.length / seconds, p50: percentile(0.5), p99: percentile(0.99) };
 }
 
 // Likes per second and the median and 99th-percentile latency in ms of the measured requests,

@@ -24,6 +24,7 @@ CommandRun SetUpDemoCommand(CLI::App& command);
 CommandRun SetUpPreviewCommand(CLI::App& command);
 CommandRun SetUpDesignCommand(CLI::App& command);
 CommandRun SetUpEditCommand(CLI::App& command);
+CommandRun SetUpCompletionCommand(CLI::App& command);
 
 const std::vector<Command>& CommandTable() {
   static const std::vector<Command> kTable = {
@@ -49,6 +50,7 @@ const std::vector<Command>& CommandTable() {
       {"preview", "the page as the designer shows it, as PNG", SetUpPreviewCommand},
       {"design", "open the designer window on the project", SetUpDesignCommand},
       {"edit", "the button's settings dialog; OK saves the project", SetUpEditCommand},
+      {"completion", "the shell's completion script, made from this table", SetUpCompletionCommand},
   };
   return kTable;
 }

@@ -58,7 +58,8 @@ std::string CommandList(const CLI::App& program) {
     if (option != program.get_version_ptr()) list += " [" + Words(*option) + "]";
   }
   list += " COMMAND [OPERANDS]\n";
-  for (const CLI::App* command : program.get_subcommands({})) {
+  // A hidden command (no group) is left out.
+  for (const CLI::App* command : program.get_subcommands([](const CLI::App* c) { return !c->get_group().empty(); })) {
     list += Entry("  " + Synopsis(*command), command->get_description(), kListColumn);
   }
   list += program.get_footer() + "\n";

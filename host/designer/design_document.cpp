@@ -113,22 +113,25 @@ void DesignDocument::Save(const std::string& path, bool overwrite) {
   saved_ = position_;
 }
 
-PublishOptions DesignDocument::PublishingInto(const std::string& folder, const std::optional<RedisStore>& store) const {
+PublishOptions DesignDocument::PublishingInto(const std::string& folder, const std::optional<RedisStore>& store,
+                                              std::optional<int> per_address) const {
   PublishOptions options;
   options.folder = folder;
   options.sub_folders = {"js|js"};
   if (!path_.empty()) options.title = ProjectTitle(path_);
   options.store = store;
+  options.per_address = per_address;
   return options;
 }
 
 void DesignDocument::Publish(const std::string& folder, const std::optional<RedisStore>& store) const {
-  PublishProject(session_, Snapshot(), PublishingInto(folder, store));
+  PublishProject(session_, Snapshot(), PublishingInto(folder, store, std::nullopt));
 }
 
 bool DesignDocument::Publish(const std::string& folder, const std::optional<RedisStore>& store,
+                             std::optional<int> per_address,
                              const std::function<bool(const std::vector<std::string>&)>& may_replace) const {
-  const ComposedSite site(session_, Snapshot(), PublishingInto(folder, store));
+  const ComposedSite site(session_, Snapshot(), PublishingInto(folder, store, per_address));
   const std::vector<std::string> foreign = site.ForeignFiles();
   if (!foreign.empty() && !may_replace(foreign)) return false;
   site.Write();

@@ -46,8 +46,9 @@ class DesignDocument {
   void Save(const std::string& path = {}, bool overwrite = false);
   void Publish(const std::string& folder, const std::optional<RedisStore>& store) const;
   // Publishes unless the folder holds files that publishing would replace and did not write and
-  // `may_replace`, given their names, says no; true when it published.
-  bool Publish(const std::string& folder, const std::optional<RedisStore>& store,
+  // `may_replace`, given their names, says no; true when it published. `per_address`: at most that
+  // many likes of a button from one network address an hour.
+  bool Publish(const std::string& folder, const std::optional<RedisStore>& store, std::optional<int> per_address,
                const std::function<bool(const std::vector<std::string>& foreign)>& may_replace) const;
 
   const std::string& Path() const { return path_; }
@@ -89,7 +90,8 @@ class DesignDocument {
   void Redo();
 
  private:
-  PublishOptions PublishingInto(const std::string& folder, const std::optional<RedisStore>& store) const;
+  PublishOptions PublishingInto(const std::string& folder, const std::optional<RedisStore>& store,
+                                std::optional<int> per_address) const;
   std::vector<std::uint8_t> RecordOf(std::size_t index) const;
   // A button with the extension's defaults and the next element number.
   PlacedButton NewButton();

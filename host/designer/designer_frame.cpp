@@ -3,7 +3,6 @@
 #include <wx/aboutdlg.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -18,6 +17,7 @@
 #include "host/designer/counts_window.h"
 #include "host/designer/desktop_opener.h"
 #include "host/designer/page_canvas.h"
+#include "host/designer/publish_dialog.h"
 #include "host/designer/toolbar_image.h"
 #include "platform/files.h"
 #include "settings/help_document.h"
@@ -42,6 +42,10 @@ const wxDataFormat& ButtonsFormat() {
 // Far beyond any page of buttons; what another program offers is bounded.
 constexpr std::size_t kLargestClipboard = std::size_t{16} << 20;
 constexpr std::size_t kRecentProjects = 8;
+// The status bar's fixed field and room beside it, and a page tall enough
+// for its scrollbars: shrunk below this, GTK lays them out at negative sizes.
+constexpr int kStatusFieldWidth = 280;
+const wxSize kLeastClientSize(kStatusFieldWidth + 200, 160);
 
 std::string ClipboardButtons() {
   wxClipboardLocker open;
@@ -78,8 +82,9 @@ DesignerFrame::DesignerFrame(const HostSession& session, const std::string& path
     ShowSelection();
   });
   CreateStatusBar(2);
-  const int widths[] = {-1, 280};
+  const int widths[] = {-1, kStatusFieldWidth};
   SetStatusWidths(2, widths);
+  SetMinClientSize(kLeastClientSize);
   SetStatusText(FromText(session_.Library().Description()));
   if (document_.MovedOntoPage() > 0) {
     SetStatusText(
@@ -332,7 +337,7 @@ bool DesignerFrame::OverwriteOrReload() {
                       FromUtf8(document_.Path() + " was changed by another program since it was opened or saved here. "
                                                   "Overwrite those changes with the page shown, or reload the file and "
                                                   "lose the changes made here?"),
-                      "Adorio designer", wxYES_NO | wxCANCEL | wxICON_WARNING);
+                      "Adorio designer", wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
   ask.SetYesNoLabels("&Overwrite", "&Reload");
   const int answer = ask.ShowModal();
   try {
@@ -382,18 +387,19 @@ void DesignerFrame::OnPublishWithStore(wxCommandEvent&) {
 }
 
 void DesignerFrame::Publish(const std::function<std::optional<RedisStore>()>& store) {
-  wxDirDialog dialog(this, "Publish to a folder", FromUtf8(ProjectFolder()));
-  if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty()) return;
+  PublishDialog dialog(this, ProjectFolder());
+  if (dialog.ShowModal() != wxID_OK || dialog.Folder().empty()) return;
   try {
-    PublishTo(dialog.GetPath().utf8_string(), store());
+    PublishTo(dialog.Folder(), store(), dialog.PerAddress());
   } catch (const Cancelled&) {
   }
 }
 
-void DesignerFrame::PublishTo(const std::string& folder, const std::optional<RedisStore>& store) {
+void DesignerFrame::PublishTo(const std::string& folder, const std::optional<RedisStore>& store,
+                              std::optional<int> per_address) {
   try {
     auto may_replace = [&](const std::vector<std::string>& foreign) { return MayReplace(folder, foreign); };
-    if (!document_.Publish(folder, store, may_replace)) return;
+    if (!document_.Publish(folder, store, per_address, may_replace)) return;
     last_published_ = folder;
     SetStatusText("Published to " + FromUtf8(folder));
   } catch (const std::exception& error) {

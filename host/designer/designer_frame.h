@@ -35,9 +35,10 @@ class DesignerFrame : public wxFrame {
   static constexpr int kCounts = wxID_HIGHEST + 7;
 
   const DesignDocument& Document() const { return document_; }
-  // Publishes into the folder the folder dialog gave, asking first before
-  // files of the user's own are replaced.
-  void PublishTo(const std::string& folder, const std::optional<RedisStore>& store);
+  // Publishes into the folder the publish dialog gave, with its limit of
+  // likes per address, asking first before files of the user's own are
+  // replaced.
+  void PublishTo(const std::string& folder, const std::optional<RedisStore>& store, std::optional<int> per_address);
   PageCanvas* Canvas() const { return canvas_; }
   // View > Counts, once opened.
   CountsWindow* Counts() const { return counts_; }
@@ -101,7 +102,8 @@ class DesignerFrame : public wxFrame {
   bool MayReplace(const std::string& folder, const std::vector<std::string>& files);
   // Asks to save unsaved changes; false when the user cancelled.
   bool MayDiscard();
-  // Asks for the folder, then publishes; a store address is read by `store`.
+  // Asks for the folder and the limit (the publish dialog), then publishes; a store address is
+  // read by `store`.
   void Publish(const std::function<std::optional<RedisStore>()>& store);
   void ShowError(const std::string& what, const std::exception& error);
   void UpdateTitle();

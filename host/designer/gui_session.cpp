@@ -19,6 +19,9 @@ GuiSession::GuiSession(const HostFolders& folders) {
   platform::AddApplicationFonts(folders.font_library);
   platform::AddApplicationFonts(folders.font_awesome);
   setenv("NO_AT_BRIDGE", "1", 0);  // no accessibility bus to look for on a virtual display
+  // Scrollbars that stay in sight: GTK's overlay ones fade away, and a page
+  // zoomed beyond the window looks cut off until one scrolls. A user's own choice stands.
+  setenv("GTK_OVERLAY_SCROLLING", "0", 0);
 
   static char program[] = "adorio-host";
   static char* argv[] = {program, nullptr};

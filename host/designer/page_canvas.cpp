@@ -103,8 +103,9 @@ void PageCanvas::Reload() {
   std::vector<platform::RECT> bounds;
   for (const auto& button : document_.Buttons()) bounds.push_back(button.placed.bounds);
   const platform::RECT page = PageExtent(bounds);
-  SetVirtualSize(Scaled(std::max<int>(page.right, kLeastPageWidth), Zoom()),
-                 Scaled(std::max<int>(page.bottom, kLeastPageHeight), Zoom()));
+  page_size_ = wxSize(Scaled(std::max<int>(page.right, kLeastPageWidth), Zoom()),
+                      Scaled(std::max<int>(page.bottom, kLeastPageHeight), Zoom()));
+  SetVirtualSize(page_size_);
   Refresh();
 }
 
@@ -142,10 +143,10 @@ void PageCanvas::OnPaint(wxPaintEvent&) {
   DoPrepareDC(dc);
   dc.SetBackground(wxBrush(kDesk));
   dc.Clear();
-  const wxSize page = GetVirtualSize();
+  // The page's own size: the virtual size grows to the window's, hiding where the page ends.
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(*wxWHITE_BRUSH);
-  dc.DrawRectangle(0, 0, page.x, page.y);
+  dc.DrawRectangle(0, 0, page_size_.x, page_size_.y);
 
   const platform::RECT area = AreaToPaint();
   // The buttons draw in page pixels; the context scales them to the zoom.
@@ -162,9 +163,8 @@ void PageCanvas::OnPaint(wxPaintEvent&) {
 }
 
 void PageCanvas::DrawGrid(wxDC& dc, const platform::RECT& area) const {
-  const wxSize page = GetVirtualSize();
-  const int right = std::min(area.right, Scaled(page.x, 1 / Zoom()));
-  const int bottom = std::min(area.bottom, Scaled(page.y, 1 / Zoom()));
+  const int right = std::min(area.right, Scaled(page_size_.x, 1 / Zoom()));
+  const int bottom = std::min(area.bottom, Scaled(page_size_.y, 1 / Zoom()));
   // Every other point when zoomed out, so that the grid does not grey the page.
   const int step = Zoom() < 0.5 ? 4 * kGridStep : Zoom() < 1 ? 2 * kGridStep : kGridStep;
   dc.SetPen(wxPen(kGridDot));

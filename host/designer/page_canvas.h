@@ -83,6 +83,7 @@ class PageCanvas : public wxScrolledCanvas {
   std::optional<Drag> drag_;
   std::optional<Band> band_;
   std::size_t zoom_step_;
+  wxSize page_size_;  // at the zoom
   bool grid_ = false;
   std::size_t buttons_drawn_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "host/project/site_files.h"
+#include "output/runtime_files.h"
+#include "platform/text.h"
 
 namespace host {
 namespace {
@@ -15,18 +17,22 @@ std::string Pattern(std::string_view name) {
   return pattern;
 }
 
-// Every file named after the count file without its ending, but the count file itself. mod_alias
+// Every file named after the count file without its ending, but the count file itself, and every
+// PHP file of the endpoint's (its configuration, the id list), but the endpoint: one rule. mod_alias
 // (on in Apache as Debian ships it) needs only AllowOverride FileInfo, as the rewrite rule does;
 // an access rule would need AuthConfig, and a directive a folder may not use fails every request
 // there.
 std::string RefusedFiles() {
   const std::string_view count(kCountFileName);
+  const std::string endpoint = platform::ToUtf8(output::kEndpoint.name);
   const std::size_t ending = count.rfind('.') + 1;
+  const std::size_t common = count.find('_') + 1;  // "adorio_", which both names begin with
   return "# Written by adorio-host publish: the endpoint's own files beside the count file are not served.\n"
          "<IfModule mod_alias.c>\n"
          "RedirectMatch 403 /" +
-         Pattern(count.substr(0, ending)) + "(?!" + Pattern(count.substr(ending)) +
-         "$)[^/]*$\n"
+         Pattern(count.substr(0, common)) + "(?!" + Pattern(endpoint.substr(common)) +
+         "$)(?:" + Pattern(count.substr(common, ending - common)) + "(?!" + Pattern(count.substr(ending)) +
+         "$)[^/]*|[^/]*\\.php)$\n"
          "</IfModule>\n";
 }
 

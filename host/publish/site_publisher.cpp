@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/publish/htaccess.h"
+#include "host/publish/id_list.h"
 #include "host/publish/page_head.h"
 #include "host/system/file_fingerprint.h"
 #include "host/system/safe_files.h"
@@ -239,6 +240,27 @@ std::vector<std::string> Foreign(const std::filesystem::path& folder, const std:
   return foreign;
 }
 
+// A configuration publishing wrote there with a limit per address and no store: publishing without
+// the limit takes it off. A store's stays, as its counts are in the store, not in the count file.
+bool LimitWrittenBefore(const std::filesystem::path& folder) {
+  const std::map<std::string, std::string> written = WrittenBefore(folder);
+  const auto before = written.find(kConfigName);
+  std::optional<std::string> config;
+  try {
+    config = ReadFile((folder / kConfigName).string(), kLargestPublished, false);
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  return before != written.end() && config && Fingerprint(*config) == before->second &&
+         config->find("'store' =>") == std::string::npos;
+}
+
+std::vector<std::string> ElementIds(const Project& project) {
+  std::vector<std::string> ids;
+  for (const PlacedButton& button : project.buttons) ids.push_back(button.element_id);
+  return ids;
+}
+
 }  // namespace
 
 ComposedSite::ComposedSite(const HostSession& session, const Project& project, PublishOptions options)
@@ -248,9 +270,12 @@ ComposedSite::ComposedSite(const HostSession& session, const Project& project, P
   own_.push_back({"index.html", Page(parts, options_)});
   if (options_.csp) own_.push_back({std::filesystem::path(parts.head.ScriptFolder()) / kStartScriptName, kStartScript});
   own_.push_back({"fonts.css", FontFaces(parts.fonts)});
-  if (options_.store) {
-    for (auto& [name, text] : StoreConfigFiles(*options_.store)) own_.push_back({name, std::move(text)});
-  }
+  const std::filesystem::path folder = NativeFolder(options_);
+  if (copier_) own_.push_back({kIdListName, IdListText(MergedIds(folder, ElementIds(project)))});
+  std::optional<AddressLimit> limit;
+  if (options_.per_address) limit = AddressLimitFor(*options_.per_address, folder);
+  for (auto& [name, text] : StoreConfigFiles(options_.store, limit)) own_.push_back({name, std::move(text)});
+  drops_limit_ = !options_.store && !limit && LimitWrittenBefore(folder);
   if (options_.store || copier_) own_.push_back({".htaccess", Htaccess(options_.store.has_value())});
   for (const OwnFile& file : own_) names_.push_back(file.name.lexically_normal().string());
   if (copier_) {
@@ -274,6 +299,9 @@ void ComposedSite::Write() const {
     CheckRuntimeFiles(options_);
   }
   for (const OwnFile& file : own_) WriteText(folder / file.name, file.text);
+  if (drops_limit_ && !std::filesystem::remove(folder / kConfigName, error) && error) {
+    throw std::runtime_error("cannot take the limit per address off " + options_.folder + ": " + error.message());
+  }
   std::string written;
   for (const std::string& name : names_) {
     if (std::optional<std::string> fingerprint = PublishedFingerprint(folder / name))

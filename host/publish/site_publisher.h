@@ -18,6 +18,7 @@ struct PublishOptions {
   std::vector<std::string> sub_folders;  // the publish sub-folder table, "ext|folder" entries
   std::string title = "Adorio";          // the page's title and heading
   std::optional<RedisStore> store;       // the shared store; none keeps the count file
+  std::optional<int> per_address;        // at most this many likes of a button from one network address an hour
   bool csp = false;                      // no inline script: the buttons' options as data
   // Replace files that publishing did not write there (a page of the user's own).
   bool replace_foreign = true;
@@ -47,11 +48,14 @@ class ComposedSite {
   std::vector<std::string> ForeignFiles() const;
 
   // Lets the first button copy the runtime files and checks that each is
-  // there whole, then writes index.html, fonts.css and, with a store, the
-  // files that name it, each through a temporary file. Keeps a list of what
-  // it wrote in the user's state folder (XDG_STATE_HOME), so that a later
-  // publishing knows its own files. Throws std::runtime_error with the reason
-  // when any of them is not written.
+  // there whole, then writes index.html, fonts.css, the list of the ids of
+  // the buttons published into the folder (adorio_ids.php) and, with a store
+  // or a limit per address, the endpoint's configuration, each through a
+  // temporary file; a limit that publishing wrote before and that is no
+  // longer asked for is taken off. Keeps a list of what it wrote in the
+  // user's state folder (XDG_STATE_HOME), so that a later publishing knows
+  // its own files. Throws std::runtime_error with the reason when any of
+  // them is not written.
   void Write() const;
 
  private:
@@ -65,6 +69,7 @@ class ComposedSite {
   std::vector<OwnFile> own_;
   std::vector<std::string> names_;                  // of these and of the runtime files, sorted
   std::optional<ExtensionLibrary::Object> copier_;  // none without buttons
+  bool drops_limit_ = false;                        // removes a configuration that only held a limit
 };
 
 // Composes the site and writes it; throws ForeignFilesError instead when

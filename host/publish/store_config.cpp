@@ -3,13 +3,18 @@
 #include <stdexcept>
 
 #include "host/project/record_fields.h"
+#include "host/publish/php_text.h"
 
 namespace host {
 namespace {
 
 constexpr std::string_view kScheme = "redis://";
 constexpr std::string_view kTlsScheme = "rediss://";
-constexpr std::string_view kForm = "redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]";
+constexpr std::string_view kSentinelScheme = "redis-sentinel://";
+constexpr std::string_view kTlsSentinelScheme = "rediss-sentinel://";
+constexpr std::string_view kForm =
+    "redis[s]://[USER:PASSWORD@]HOST:PORT[/DB] or "
+    "redis-sentinel://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]/MASTER[/DB]";
 constexpr int kMaxPort = 65535;
 constexpr int kMaxDatabase = 1 << 20;
 
@@ -24,16 +29,6 @@ bool IsHostName(std::string_view host) {
   return true;
 }
 
-// A PHP single-quoted string: only the quote and the backslash need escaping.
-std::string PhpString(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "'";
-}
-
 std::string Credentials(const RedisStore& store) {
   std::string entries;
   if (store.user) entries += ", 'user' => " + PhpString(*store.user);
@@ -42,12 +37,30 @@ std::string Credentials(const RedisStore& store) {
   return entries;
 }
 
-std::string ConfigFile(const RedisStore& store) {
-  return "<?php\n"
-         "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
-         "return array('store' => 'redis', 'host' => '" +
-         store.host + "', 'port' => " + std::to_string(store.port) + ", 'database' => " +
-         std::to_string(store.database) + Credentials(store) + ");\n";
+// Where the endpoint finds the store: the server itself, or the sentinels and the primary's name.
+std::string Servers(const RedisStore& store) {
+  if (store.sentinels.empty()) return "'host' => '" + store.host + "', 'port' => " + std::to_string(store.port);
+  std::string list;
+  for (const RedisServer& sentinel : store.sentinels) {
+    list += (list.empty() ? "" : ", ") + std::string("array('") + sentinel.host + "', " +
+            std::to_string(sentinel.port) + ")";
+  }
+  return "'sentinels' => array(" + list + "), 'master' => " + PhpString(store.master);
+}
+
+std::string StoreEntries(const RedisStore& store) {
+  return "'store' => 'redis', " + Servers(store) + ", 'database' => " + std::to_string(store.database) +
+         Credentials(store);
+}
+
+std::string ConfigFile(const std::optional<RedisStore>& store, const std::optional<AddressLimit>& limit) {
+  const std::string entries = store && limit ? StoreEntries(*store) + ", " + AddressLimitEntries(*limit)
+                              : store        ? StoreEntries(*store)
+                                             : AddressLimitEntries(*limit);
+  const std::string why =
+      store ? "--store: the like counts and the visitors' sessions are kept in Redis."
+            : "--per-address: at most " + std::to_string(limit->likes) + " likes of a button from one address an hour.";
+  return "<?php\n// Written by adorio-host publish " + why + "\nreturn array(" + entries + ");\n";
 }
 
 int HexDigit(char c) {
@@ -87,37 +100,75 @@ void TakeCredentials(std::string_view& rest, RedisStore& store, const std::strin
   store.password = Unescaped(credentials.substr(colon + 1), address);
 }
 
+// HOST:PORT, the host a name, an IPv4 address or an IPv6 address in brackets.
+RedisServer ParseServer(std::string_view text, const std::string& address) {
+  auto colon = text.rfind(':');
+  if (colon == std::string_view::npos || colon == 0 || (text.front() == '[' && text[colon - 1] != ']')) {
+    throw std::invalid_argument("--store needs a port: " + std::string(kForm) + ", not \"" + address + "\"");
+  }
+  std::string_view host = text.substr(0, colon);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (!IsHostName(host)) throw std::invalid_argument("--store has no usable host in \"" + address + "\"");
+  return {std::string(host), ParseNumberInRange("the port", std::string(text.substr(colon + 1)), 1, kMaxPort)};
+}
+
+// The sentinels' name of the primary: it goes into a PHP string and a Redis command.
+bool IsMasterName(std::string_view name) {
+  return !name.empty() && IsHostName(name) && name.find(':') == std::string_view::npos;
+}
+
+// The text before the first "/" of rest, taken off its front.
+std::string_view TakeSegment(std::string_view& rest) {
+  auto slash = rest.find('/');
+  std::string_view segment = rest.substr(0, slash);
+  rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+  return segment;
+}
+
 }  // namespace
 
 RedisStore ParseStoreAddress(const std::string& address) {
   std::string_view rest(address);
+  auto starts = [&rest](std::string_view scheme) { return rest.substr(0, scheme.size()) == scheme; };
+  if (starts(kTlsSentinelScheme)) {
+    throw std::invalid_argument("--store cannot reach sentinels over TLS (phpredis's RedisSentinel has no TLS): \"" +
+                                address + "\"");
+  }
   RedisStore store;
-  store.tls = rest.substr(0, kTlsScheme.size()) == kTlsScheme;
-  if (!store.tls && rest.substr(0, kScheme.size()) != kScheme) {
+  bool sentinel = starts(kSentinelScheme);
+  store.tls = starts(kTlsScheme);
+  if (!sentinel && !store.tls && !starts(kScheme)) {
     throw std::invalid_argument("--store needs " + std::string(kForm) + ", not \"" + address + "\"");
   }
-  rest.remove_prefix(store.tls ? kTlsScheme.size() : kScheme.size());
+  rest.remove_prefix(sentinel ? kSentinelScheme.size() : store.tls ? kTlsScheme.size() : kScheme.size());
   TakeCredentials(rest, store, address);
-  std::string_view path;
-  if (auto slash = rest.find('/'); slash != std::string_view::npos) {
-    path = rest.substr(slash + 1);
-    rest = rest.substr(0, slash);
+  std::string_view servers = TakeSegment(rest);
+  if (sentinel) {
+    for (std::string_view list = servers;;) {
+      auto comma = list.find(',');
+      store.sentinels.push_back(ParseServer(list.substr(0, comma), address));
+      if (comma == std::string_view::npos) break;
+      list.remove_prefix(comma + 1);
+    }
+    store.master = std::string(TakeSegment(rest));
+    if (!IsMasterName(store.master)) {
+      throw std::invalid_argument("--store needs the sentinels' name of the primary: " + std::string(kForm) +
+                                  ", not \"" + address + "\"");
+    }
+  } else {
+    RedisServer server = ParseServer(servers, address);
+    store.host = server.host;
+    store.port = server.port;
   }
-  auto colon = rest.rfind(':');
-  if (colon == std::string_view::npos || (rest.front() == '[' && rest[colon - 1] != ']')) {
-    throw std::invalid_argument("--store needs a port: " + std::string(kForm) + ", not \"" + address + "\"");
-  }
-  std::string_view host = rest.substr(0, colon);
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-  if (!IsHostName(host)) throw std::invalid_argument("--store has no usable host in \"" + address + "\"");
-  store.host = std::string(host);
-  store.port = ParseNumberInRange("the port", std::string(rest.substr(colon + 1)), 1, kMaxPort);
-  if (!path.empty()) store.database = ParseNumberInRange("the database", std::string(path), 0, kMaxDatabase);
+  if (!rest.empty()) store.database = ParseNumberInRange("the database", std::string(rest), 0, kMaxDatabase);
   return store;
 }
 
-std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const RedisStore& store) {
-  return {{"adorio_config.php", ConfigFile(store)}};
+std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const std::optional<RedisStore>& store,
+                                                                  const std::optional<AddressLimit>& limit) {
+  std::vector<std::pair<std::string, std::string>> files;
+  if (store || limit) files.push_back({kConfigName, ConfigFile(store, limit)});
+  return files;
 }
 
 }  // namespace host

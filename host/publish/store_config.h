@@ -8,25 +8,40 @@
 #include <utility>
 #include <vector>
 
+#include "host/publish/address_limit.h"
+
 namespace host {
 
-struct RedisStore {
+// Beside the endpoint, which reads it when it is there.
+inline constexpr const char* kConfigName = "adorio_config.php";
+
+struct RedisServer {
   std::string host;
+  int port = 6379;
+};
+
+struct RedisStore {
+  std::string host;  // unused with sentinels
   int port = 6379;
   int database = 0;
   std::optional<std::string> user;      // an ACL user; none is Redis's default user
   std::optional<std::string> password;  // none: the store asks for none
   bool tls = false;                     // rediss://: the connection is TLS, the server's certificate checked
+  std::vector<RedisServer> sentinels;   // redis-sentinel://: asked for the primary, in turn
+  std::string master;                   // the name the sentinels know the primary by
 };
 
-// Reads "redis://[USER:PASSWORD@]HOST:PORT[/DB]", or "rediss://" for TLS.
+// Reads "redis://[USER:PASSWORD@]HOST:PORT[/DB]", "rediss://" for TLS, or
+// "redis-sentinel://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]/MASTER[/DB]".
 // HOST is a name or an IPv4 address, or an IPv6 address in brackets; USER
 // may be empty, and both may hold %XX escapes. Throws std::invalid_argument
 // saying what is wrong.
 RedisStore ParseStoreAddress(const std::string& address);
 
 // The files for the publish folder, as name and content: adorio_config.php
-// (read by the endpoint; the only file that holds the password).
-std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const RedisStore& store);
+// with the store or the limit (read by the endpoint; the only file that
+// holds the password and the secret).
+std::vector<std::pair<std::string, std::string>> StoreConfigFiles(const std::optional<RedisStore>& store,
+                                                                  const std::optional<AddressLimit>& limit);
 
 }  // namespace host

@@ -15,10 +15,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Every file the install promises, under PREFIX.
 check_files() {
   local prefix=$1 size
-  for file in bin/adorio-host lib/adorio/adorio.pwx lib/adorio/adorio.pdf share/man/man1/adorio-host.1 \
+  for file in bin/adorio-host lib/adorio/adorio.pwx lib/adorio/adorio.pdf share/man/man1/adorio-host.1.gz \
       share/bash-completion/completions/adorio-host share/applications/adorio.desktop \
-      share/mime/packages/adorio.xml share/icons/hicolor/scalable/apps/adorio.svg \
-      share/doc/adorio/LICENSE share/doc/adorio/copyright share/adorio/fontlib/fontawesome/fontawesome-webfont.ttf; do
+      share/metainfo/org.example.adorio.metainfo.xml share/mime/packages/adorio.xml share/icons/hicolor/scalable/apps/adorio.svg \
+      share/doc/adorio/LICENSE share/doc/adorio/copyright share/doc/adorio/changelog.gz share/doc/adorio/adorio.pdf \
+      share/doc-base/adorio \
+      share/adorio/fontlib/fontawesome/fontawesome-webfont.ttf; do
     [ -s "$prefix/$file" ] || fail "$file is not installed"
   done
   for size in 16 32 48 64 128 256; do
@@ -28,9 +30,18 @@ check_files() {
   [ "$(head -c 4 "$prefix/lib/adorio/adorio.pdf")" = "%PDF" ] || fail "the guide is no PDF"
   desktop-file-validate "$prefix/share/applications/adorio.desktop" || fail "the desktop entry is not valid"
   grep -qx 'Exec=adorio-host design %f' "$prefix/share/applications/adorio.desktop" || fail "the desktop entry's Exec"
+  # The designer's windows are of the class GTK names after the program: a dock shows them under the entry.
+  grep -qx 'StartupWMClass=adorio-host' "$prefix/share/applications/adorio.desktop" || fail "the desktop entry's window class"
+  # The metainfo, its file name and the desktop entry it launches, as a software centre reads them.
+  appstreamcli validate-tree --no-net --pedantic "$prefix" >&2 ||
+    fail "the AppStream metainfo is not valid"
   local warnings
-  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -l "$prefix/share/man/man1/adorio-host.1" 2>&1 >/dev/null)
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -l "$prefix/share/man/man1/adorio-host.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "the manual page: $warnings"
+  # Each font once: a font Debian has is a link to Debian's file.
+  local twice
+  twice=$(find "$prefix/share/adorio/fontlib" -type f -name '*.ttf' -exec sha256sum {} + | sort | uniq -D -w64)
+  [ -z "$twice" ] || fail "a font is installed twice: $twice"
   local library
   for library in "Font Awesome" "Material Icons" "Glyphicons Halflings" Ionicons "Foundation Icons" "Open Iconic"; do
     [ -s "$prefix/share/adorio/fontlib/libraries/$library/"*.ttf ] || fail "no font for $library"
@@ -84,8 +95,20 @@ case $mode in
     for library in libwxgtk3.2 libcurl4 libfontconfig1 libfreetype6 libc6; do
       grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
     done
+    for library in fonts-font-awesome fonts-glyphicons-halflings fonts-material-design-icons-iconfont; do
+      grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
+    done
     grep -q php-cli <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "php-cli is not recommended"
+    # Debian's rules, as lintian checks them: no error, no warning.
+    lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 ||
+      { cat "$scratch/lintian.log" >&2; fail "lintian finds fault with the package"; }
     dpkg-deb -x "$deb" "$scratch/root"
+    # The font packages it depends on, installed beside it as dpkg would.
+    for library in fonts-font-awesome fonts-glyphicons-halflings fonts-material-design-icons-iconfont; do
+      dpkg -L "$library" | while read -r file; do
+        if [ -f "$file" ]; then mkdir -p "$scratch/root$(dirname "$file")" && ln -sf "$file" "$scratch/root$file"; fi
+      done
+    done
     check_files "$scratch/root/usr"
     check_program "$scratch/root/usr"
     check_preview "$scratch/root/usr"

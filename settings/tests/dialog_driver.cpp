@@ -40,6 +40,11 @@ void RegisterFont(const std::filesystem::path& file) {
   pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
 }
 
+void ForgetFonts() {
+  FcConfigAppFontClear(FcConfigGetCurrent());
+  pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
+}
+
 DialogDriver::DialogDriver(std::function<void(wxDialog&)> user) : user_(std::move(user)) { Register(); }
 
 DialogDriver::~DialogDriver() { Unregister(); }

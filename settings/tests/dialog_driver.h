@@ -17,6 +17,8 @@ namespace settings::tests {
 
 // Makes a font file available to fontconfig and to drawing by its family name.
 void RegisterFont(const std::filesystem::path& file);
+// Every font registered so far, withdrawn.
+void ForgetFonts();
 
 // While it lives, the first dialog shown that is not a message box runs
 // `user` once it is on the screen. Message boxes are answered with OK and

@@ -9,16 +9,27 @@ namespace {
 
 const std::filesystem::path kTestFonts = ADORIO_SETTINGS_TEST_FONTS;
 
+void AddTestFonts() {
+  for (const char* name : {"arial.ttf", "symbol.ttf", "glyphs.ttf", "bitmap.bdf"}) RegisterFont(kTestFonts / name);
+  RegisterFont(std::filesystem::path(ADORIO_ICON_FONT_PACKAGES) / "font-awesome/fonts/fontawesome-webfont.ttf");
+}
+
 }  // namespace
 
 void RegisterTestFonts() {
   static const bool registered = [] {
-    for (const char* name : {"arial.ttf", "symbol.ttf", "glyphs.ttf", "bitmap.bdf"}) RegisterFont(kTestFonts / name);
-    RegisterFont(std::filesystem::path(ADORIO_ICON_FONT_PACKAGES) / "font-awesome/fonts/fontawesome-webfont.ttf");
+    AddTestFonts();
     return true;
   }();
   (void)registered;
 }
+
+WithoutTestFonts::WithoutTestFonts() {
+  RegisterTestFonts();
+  ForgetFonts();
+}
+
+WithoutTestFonts::~WithoutTestFonts() { AddTestFonts(); }
 
 FontLibraryFixture::FontLibraryFixture() {
   RegisterTestFonts();

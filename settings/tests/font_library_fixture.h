@@ -25,4 +25,13 @@ class FontLibraryFixture {
 // Registers the test fonts (once per process).
 void RegisterTestFonts();
 
+// The test fonts, Arial among them, withdrawn from the process while it lives.
+class WithoutTestFonts {
+ public:
+  WithoutTestFonts();
+  ~WithoutTestFonts();
+  WithoutTestFonts(const WithoutTestFonts&) = delete;
+  WithoutTestFonts& operator=(const WithoutTestFonts&) = delete;
+};
+
 }  // namespace settings::tests

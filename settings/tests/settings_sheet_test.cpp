@@ -152,6 +152,23 @@ TEST_F(SettingsSheetTest, AFontNotInstalledShowsArialAndIsKeptUntilTheUserPicks)
   EXPECT_EQ(button_.FontName, u"Adorio Glyphs");
 }
 
+// Neither the button's font nor Arial installed: the field still names the
+// button's font, marked, and OK keeps it; picking the marked entry keeps it too.
+TEST_F(SettingsSheetTest, WithoutArialTheFontFieldNamesTheFontAsNotInstalled) {
+  WithoutTestFonts without;
+  for (const char16_t* font : {u"Arial", u"No Such Font"}) {
+    button_.FontName = font;
+    const std::string name = platform::ToUtf8(font);
+    Edit([&](const Sheet& sheet) {
+      EXPECT_EQ(sheet.Selected(IDC_FONT), name + " (not installed)");
+      SavePicture(sheet.Dialog(), ADORIO_SCREENSHOT_DIR "/settings-font-not-installed.png");
+      sheet.ChooseEntry(IDC_FONT, name + " (not installed)");
+      sheet.Ok();
+    });
+    EXPECT_EQ(button_.FontName, font);
+  }
+}
+
 TEST_F(SettingsSheetTest, NoneEmptiesTheIconNameAndIsSelectedAgain) {
   Edit([](const Sheet& sheet) {
     EXPECT_EQ(sheet.IconNames().GetString(0), "(none)");
@@ -173,6 +190,17 @@ TEST_F(SettingsSheetTest, TheLibraryListOffersTheFoldersByTheirNames) {
     // "_private" is left out; "Linea.Basic" is offered without its extension.
     EXPECT_EQ(sheet.Entries(IDC_LIBRARY),
               (std::vector<std::string>{"Font Awesome", "Adorio Glyphs", "Linea", "Material Icons"}));
+    sheet.Cancel();
+  });
+}
+
+// A library folder named as the list's own first entry is offered once.
+TEST_F(SettingsSheetTest, EachLibraryIsListedOnce) {
+  iconfont::tests::TestFolder folder;
+  for (const char* library : {"Font Awesome", "Ionicons", "font awesome.old"}) folder.MakeFolder(library);
+  button_.SetFontLibraryFolder(folder.Text().c_str(), u"");
+  Edit([](const Sheet& sheet) {
+    EXPECT_EQ(sheet.Entries(IDC_LIBRARY), (std::vector<std::string>{"Font Awesome", "Ionicons"}));
     sheet.Cancel();
   });
 }

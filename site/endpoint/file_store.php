@@ -22,6 +22,11 @@ final class AdorioFileStore implements AdorioStore
         $placed();
         return $reply;
     }
+
+    public function withinAddressLimit($id, $key, $limit)
+    {
+        return adorio_session_vote($id) === adorio_vote_word(false) ? true : adorio_file_address_slot($key, $limit);
+    }
 }
 
 // A vote that finds the lock taken is appended to the journal where it can be, then waits for the

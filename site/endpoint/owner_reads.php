@@ -16,14 +16,24 @@ function adorio_owner_reply($config)
         return adorio_plain_text(adorio_file_days($days));
     }
     try {
-        $text = adorio_redis_days(adorio_redis_connect($config), $days);
+        $text = adorio_redis_days(adorio_redis_connect_selected($config), $days);
     } catch (Exception $unreachable) {
-        adorio_log_store_failure($unreachable);
+        adorio_redis_log($config, $unreachable->getMessage());
         http_response_code(503);
         header('Cache-Control: no-store');
         return '';
     }
     return adorio_plain_text($text);
+}
+
+// A connection with the site's database chosen, for the owner's reads.
+function adorio_redis_connect_selected($config, $persistent = true, $replySeconds = ADORIO_REDIS_REPLY_SECONDS)
+{
+    $redis = adorio_redis_connect($config, $persistent, $replySeconds);
+    if (!$redis->select(adorio_redis_database($config))) {
+        throw new RedisException('no such database');
+    }
+    return $redis;
 }
 
 function adorio_plain_text($text)

@@ -2,16 +2,20 @@
 // The visitors' sessions on the same store, so that every web server of the site knows them. The
 // votes are not in the session data but beside it, in a hash that each vote's script checks and
 // changes with the count: nothing to lock, and a vote is taken whole or not at all. The data keeps
-// what the site's own scripts, and sessions saved before, put there.
-function adorio_redis_sessions($redis)
+// what the site's own scripts, and sessions saved before, put there. The session is read when the
+// store is opened and renewed by the vote's script, so that a vote costs no command of its own.
+function adorio_redis_sessions($store)
 {
     $lifetime = adorio_session_lifetime();
-    $quietly = function ($step, $otherwise) use ($redis) {
+    // A connection dropped by the vote is not asked again: the vote's script keeps the session.
+    $quietly = function ($step) use ($store) {
         try {
-            return $step();
-        } catch (Exception $lost) {
-            adorio_redis_drop($redis, $lost);
-            return $otherwise;
+            $redis = $store->selected();
+            if ($redis !== null) {
+                $step($redis);
+            }
+        } catch (RedisException $lost) {
+            $store->drop($lost);
         }
     };
     session_set_save_handler(
@@ -22,53 +26,54 @@ function adorio_redis_sessions($redis)
             return true;
         },
         // A session the store cannot give is busy: the vote fails, and nothing is written over it.
-        function ($id) use ($redis, $quietly) {
-            $data = $quietly(function () use ($redis, $id) {
-                $data = $redis->get(adorio_redis_session_key($id));
-                return is_string($data) ? $data : '';
-            }, null);
-            if ($data === null) {
+        function ($id) use ($store) {
+            $session = $store->session($id);
+            if ($session === null) {
                 adorio_session_busy(true);
+                return '';
             }
-            return (string) $data;
+            return $session['data'];
         },
         // A lost write loses no vote: the vote's own script keeps it, and keeps the session known.
-        function ($id, $data) use ($redis, $quietly, $lifetime) {
-            if (adorio_session_busy()) {
-                return true;
+        function ($id, $data) use ($store, $quietly, $lifetime) {
+            if (!adorio_session_busy() && !$store->unchanged($id, $data)) {
+                $quietly(function ($redis) use ($id, $data, $lifetime) {
+                    $redis->setEx(adorio_redis_session_key($id), $lifetime, $data);
+                    $redis->expire(adorio_redis_votes_key($id), $lifetime);
+                });
             }
-            $quietly(function () use ($redis, $id, $data, $lifetime) {
-                $redis->setEx(adorio_redis_session_key($id), $lifetime, $data);
-                $redis->expire(adorio_redis_votes_key($id), $lifetime);
-            }, false);
             return true;
         },
-        function ($id) use ($redis, $quietly) {
-            $quietly(function () use ($redis, $id) {
+        function ($id) use ($quietly) {
+            $quietly(function ($redis) use ($id) {
                 $redis->del(adorio_redis_session_key($id), adorio_redis_votes_key($id));
-            }, false);
+            });
             return true;
         },
         // Every key of a session expires by itself.
         function () {
             return 0;
         },
-        'adorio_new_session_id',
+        function () use ($store) {
+            $id = adorio_new_session_id();
+            $store->created($id);
+            return $id;
+        },
         // When the store cannot say, the visitor keeps the session: a new one would forget its votes.
-        function ($id) use ($redis, $quietly) {
-            $known = $quietly(function () use ($redis, $id) {
-                return $redis->exists(adorio_redis_session_key($id), adorio_redis_votes_key($id)) > 0;
-            }, null);
-            if ($known === null) {
+        function ($id) use ($store) {
+            $session = $store->session($id);
+            if ($session === null) {
                 adorio_session_busy(true);
             }
-            return $known !== false;
+            return $session === null || $session['known'];
         },
-        function ($id, $data) use ($redis, $quietly, $lifetime) {
-            $quietly(function () use ($redis, $id, $lifetime) {
-                $redis->expire(adorio_redis_session_key($id), $lifetime);
-                $redis->expire(adorio_redis_votes_key($id), $lifetime);
-            }, false);
+        function ($id, $data) use ($store, $quietly, $lifetime) {
+            if (!$store->renewed()) {
+                $quietly(function ($redis) use ($id, $lifetime) {
+                    $redis->expire(adorio_redis_session_key($id), $lifetime);
+                    $redis->expire(adorio_redis_votes_key($id), $lifetime);
+                });
+            }
             return true;
         }
     );

@@ -7,6 +7,11 @@ interface AdorioStore
 {
     // The reply to the visitor's like or undo of the id, once the session is started and free.
     public function vote($id, $undo);
+
+    // Whether a like of the id is within the limit of likes from the sender's network, whose key
+    // it is: true (and the like is noted), false, or null when the store cannot say. A like the
+    // session refuses anyway is within it and noted nowhere.
+    public function withinAddressLimit($id, $key, $limit);
 }
 
 function adorio_reply($config)
@@ -15,7 +20,7 @@ function adorio_reply($config)
         return adorio_owner_reply($config);
     }
     if (!isset($config['store']) || $config['store'] !== 'redis') {
-        return adorio_vote(new AdorioFileStore());
+        return adorio_vote(new AdorioFileStore(), $config);
     }
     $asksCounts = $_SERVER['REQUEST_METHOD'] === 'GET' && isset($_GET['counts']);
     $store = new AdorioRedisStore($config);
@@ -26,7 +31,7 @@ function adorio_reply($config)
             return '';
         }
         $store->keepSessions();
-        $reply = adorio_vote($store);
+        $reply = adorio_vote($store, $config);
         session_write_close();
         return $reply;
     } catch (Exception $unreachable) {
@@ -45,20 +50,21 @@ function adorio_reply($config)
     }
 }
 
-function adorio_vote($store)
+function adorio_vote($store, $config)
 {
     if (!adorio_same_origin() || !adorio_start_session()) {
         return ADORIO_INVALID;
     }
     $id = adorio_posted_id();
-    if ($id === null) {
+    if ($id === null || !adorio_id_listed($id)) {
         return ADORIO_INVALID;
     }
     $undo = array_key_exists('undo', $_POST);
     if (adorio_session_busy()) {
         return ADORIO_NOT_UPDATED;
     }
-    return $store->vote($id, $undo);
+    $refusal = adorio_address_refusal($store, $config, $id, $undo);
+    return $refusal === null ? $store->vote($id, $undo) : $refusal;
 }
 
 // A visitor's own click always comes from the page beside the endpoint; browsers that do not

@@ -2,9 +2,6 @@
 // ?status: whether the site can count, as "key: value" lines, without counting anything. Nothing
 // secret: no path, address or password, only the store's kind and what the endpoint can reach.
 
-// Beside the endpoint when publishing listed the page's ids.
-const ADORIO_STATUS_ID_LIST = 'adorio_ids.php';
-
 function adorio_status_text($config, $redis)
 {
     $lines = array('store' => $redis ? 'redis' : 'file');
@@ -15,7 +12,7 @@ function adorio_status_text($config, $redis)
         $lines['folder writable'] = adorio_yes(is_dir($files['folder']) && is_writable($files['folder']));
         $lines['count file'] = $files['count'] === null ? 'none yet' : (is_writable($files['count']) ? 'writable' : 'not writable');
     }
-    $listed = adorio_path(ADORIO_STATUS_ID_LIST);
+    $listed = adorio_path(ADORIO_ID_LIST_FILE);
     $lines['version'] = ADORIO_ENDPOINT_VERSION;
     $lines['id list'] = file_exists($listed) || is_link($listed) ? 'on' : 'off';
     $lines['address limit'] = isset($config['per_address']) && (int) $config['per_address'] > 0 ? 'on' : 'off';
@@ -35,12 +32,12 @@ function adorio_yes($yes)
 function adorio_redis_reachable($config)
 {
     try {
-        $redis = adorio_redis_connect($config, false, ADORIO_REDIS_TIMEOUT_SECONDS);
+        $redis = adorio_redis_connect_selected($config, false, ADORIO_REDIS_TIMEOUT_SECONDS);
         $redis->ping();
         $redis->close();
         return true;
     } catch (Exception $unreachable) {
-        adorio_log_store_failure($unreachable);
+        adorio_redis_log($config, $unreachable->getMessage());
         return false;
     }
 }

@@ -12,6 +12,7 @@ import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
 import { redisCommands, startRedis, writeStoreConfig } from './support/redis_server.mjs';
 import { startPhp } from './support/php_server.mjs';
 import { Visitor } from './support/visitor.mjs';
+import { silentServer } from './support/silent_server.mjs';
 import { endpointLog } from './support/php_log.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
 import { builtClientScript } from './support/scripts.mjs';
@@ -134,19 +135,6 @@ test('the counts of a store larger than PHP\'s memory are served whole', async (
     await limited.stop();
   }
 });
-
-// Stands for a Redis that takes connections and never answers.
-function silentServer() {
-  const sockets = [];
-  const server = createServer((socket) => sockets.push(socket));
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    port: server.address().port,
-    close: () => {
-      sockets.forEach((socket) => socket.destroy());
-      server.close();
-    },
-  })));
-}
 
 test('a store that cannot be reached fails the vote, and the count read, without a word of PHP', async () => {
   const silent = await silentServer();
@@ -300,10 +288,12 @@ test('a session saved with the votes as keys of its data still refuses what it h
 // counted, and a new connection finds out.
 test('a vote whose reply comes too late is answered with its count, and the next vote is taken', async () => {
   const LATE_MS = 1500;
-  const store = await storeProxy(() => 0, (number, sent) => (number === 1 && sent.includes('EVAL') && sent.includes('liked') ? LATE_MS : 0));
+  const store = await storeProxy(() => 0, (number, sent) => (number === 1 && sent.includes('adorio:counts') && sent.includes('adorio:votes:') ? LATE_MS : 0));
   // One worker, so that the next vote goes over the connection the late reply arrives on.
   const php = await startPhp(root, { workers: 1 });
   try {
+    // The store knows the vote's script already, as it does after the first vote anywhere.
+    assert.equal(await post(new Visitor(servers.url), storeSite(null).endpoint, 'id=box1'), '1');
     const { endpoint, counts } = storeSite('box1,4\r\n', store.port);
     const visitor = new Visitor(php.url);
     assert.equal(await post(visitor, endpoint, 'id=box1'), '5');
@@ -343,7 +333,9 @@ test('a store that asks for a password or an ACL user counts and keeps the sessi
       assert.equal(await post(visitor, endpoint, 'id=box1'), REFUSED, what);
       assert.equal(await countsText(servers.url, `${endpoint}?counts`), 'box1,5\r\n', what);
       const config = await fetch(`${servers.url}/${name}/adorio_config.php`);
-      assert.equal(await config.text(), '', `${what}: the configuration is not served`);
+      // nginx, told as the README says, refuses it; PHP would run it rather than serve it.
+      assert.equal(config.status, 403, `${what}: the configuration is not served`);
+      assert.ok(!(await config.text()).includes(PASSWORD), `${what}: the configuration is not served`);
     }
     assert.ok(endpointLog(servers.errorLog).some((line) => /WRONGPASS|NOAUTH/.test(line)), 'the refusal is logged');
   } finally {

@@ -41,8 +41,14 @@ CommandRun SetUpPublishCommand(CLI::App& command) {
   command
       .add_option_function<std::string>(
           "--store", [&publish](const std::string& address) { publish.store = StoreAddress(address); },
-          "counts and sessions on Redis, for a site on several web servers")
-      ->type_name("redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]");
+          "counts and sessions on Redis, for a site on several web servers: "
+          "redis[s]://[USER:PASSWORD@]HOST:PORT[/DB] or "
+          "redis-sentinel://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]/MASTER[/DB]")
+      ->type_name("STORE");
+  command
+      .add_option("--per-address", publish.per_address, "at most N likes of a button from one network address an hour")
+      ->type_name("N")
+      ->check(WholeNumber(1, kMostLikesPerAddress));
   command.add_flag("--csp", publish.csp, "no inline script, for a Content-Security-Policy of script-src 'self'");
   command.add_flag("--force", options->force, "replace files in OUTDIR that publishing did not write");
   command

@@ -113,10 +113,11 @@ TEST_F(CommandLine, EachCommandTellsItsOwnUsage) {
            {"add", {"usage: adorio-host add PROJECT [Name=Value ...]\n", "\n  PROJECT ", "\n  Name=Value "}},
            {"set", {"usage: adorio-host set PROJECT ELEMENT Name=Value ...\n", "\n  ELEMENT "}},
            {"publish",
-            {"usage: adorio-host publish PROJECT OUTDIR [--store redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]] [--csp] "
-             "[--force] [--folders EXT|FOLDER ...]\n",
-             "\n  OUTDIR ", "\n  --store redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]\n", "\n  --csp ", "\n  --force ",
-             "\n  --folders EXT|FOLDER ... "}},
+            {"usage: adorio-host publish PROJECT OUTDIR [--store STORE] "
+             "[--per-address N] [--csp] [--force] [--folders EXT|FOLDER ...]\n",
+             "\n  OUTDIR ", "\n  --store STORE ",
+             "redis-sentinel://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]/MASTER[/DB]", "\n  --per-address N ",
+             "\n  --csp ", "\n  --force ", "\n  --folders EXT|FOLDER ... "}},
            {"counts",
             {"usage: adorio-host counts PROJECT SOURCE [--csv] [--chart OUT.png] [--days N] [--reset ELEMENT|--all] "
              "[--prune]\n",

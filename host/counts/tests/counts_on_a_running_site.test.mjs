@@ -3,6 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile, execFileSync } from 'node:child_process';
+import { rmSync } from 'node:fs';
 import { promisify } from 'node:util';
 import { join } from 'node:path';
 import { makeSiteRoot, readCountFile, writeCountFile } from '../../../site/tests/support/site_root.mjs';
@@ -26,6 +27,9 @@ before(async () => {
   execFileSync(HOST, ['add', project]);
   site = root.site('shop');
   execFileSync(HOST, ['publish', project, site]);
+  // Without the published id list the endpoint counts any id, so that votes for a removed button
+  // keep giving every prune something to change.
+  rmSync(join(site, 'adorio_ids.php'));
   writeCountFile(site, 'Adorio2,50\r\nGone,3\r\n');
   server = await startPhp(root, { workers: 8 });
 });

@@ -77,7 +77,8 @@ for (const [serverName, start] of servers) {
           [taker, 'id=Adorio2', '1'],
           [taker, 'id=Adorio2&undo=1', '0'],
           [new Visitor(server.url), 'id=Adorio2&undo=1', '-1'],
-          [new Visitor(server.url), 'id=Gone', '1'],
+          // Publishing listed the page's ids: no other is counted, or told.
+          [new Visitor(server.url), 'id=Gone', 'Invalid request'],
         ];
         for (const [visitor, body, reply] of votes) {
           assert.equal((await visitor.post(site.endpoint, body)).body, reply, body);
@@ -110,7 +111,7 @@ for (const [serverName, start] of servers) {
         assert.equal(checked.status, 0, checked.stderr);
         const reach = storeName === 'Redis' ? 'store: redis\nstore reachable: yes\n'
           : 'store: file\nfolder writable: yes\ncount file: none yet\n';
-        assert.equal(checked.stdout, `${reach}version: 1.0.0\nid list: off\naddress limit: off\n`);
+        assert.equal(checked.stdout, `${reach}version: 1.0.0\nid list: on\naddress limit: off\n`);
       });
     }
 

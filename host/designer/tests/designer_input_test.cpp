@@ -448,7 +448,7 @@ TEST_F(DesignerInput, AsksBeforePublishingReplacesFilesOfTheUsersOwn) {
   std::ofstream(dir_ / "index.html") << "my own page";
   // The folder dialog is the desktop's own and is tried by hand.
   auto publish = [this] {
-    frame_->PublishTo(dir_.string(), std::nullopt);
+    frame_->PublishTo(dir_.string(), std::nullopt, std::nullopt);
     Settle();
   };
   {
@@ -478,7 +478,7 @@ TEST_F(DesignerInput, CountsShowTheLikesOfThePublishedSite) {
   Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
   Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
   const std::filesystem::path site = dir_ / "site";
-  frame_->PublishTo(site.string(), std::nullopt);
+  frame_->PublishTo(site.string(), std::nullopt, std::nullopt);
   std::ofstream(site / "adorio_db.txt", std::ios::binary) << "Adorio2,7\r\nAdorio1,30\r\n";
   wxCommandEvent view(wxEVT_MENU, DesignerFrame::kCounts);
   frame_->ProcessWindowEvent(view);
@@ -510,7 +510,7 @@ TEST_F(DesignerInput, CountsShowTheLikesOfThePublishedSite) {
 TEST_F(DesignerInput, CountsShowTheLikesGainedEachDay) {
   for (int placed = 0; placed < 3; ++placed) Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
   const std::filesystem::path site = dir_ / "site";
-  frame_->PublishTo(site.string(), std::nullopt);
+  frame_->PublishTo(site.string(), std::nullopt, std::nullopt);
   const std::time_t now = std::time(nullptr);
   std::ofstream(site / "adorio_db.days", std::ios::binary) << "adorio-days 0\n"
                                                            << UtcDate(now, 2) << ",Adorio1,4,0\n"

@@ -2,6 +2,7 @@
 // the keyboard deliver them; then the saved project file is read back.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
 
@@ -56,6 +57,34 @@ class Designer : public HostCommands {
     Mouse(wxEVT_MOTION, (x + to_x) / 2, (y + to_y) / 2, true);
     Mouse(wxEVT_MOTION, to_x, to_y, true);
     Mouse(wxEVT_LEFT_UP, to_x, to_y, false);
+  }
+
+  // The display's answers to what was asked of it, such as a new window size.
+  static void Settle() {
+    for (int i = 0; i < 10; ++i) {
+      wxMilliSleep(20);
+      wxYield();
+    }
+  }
+
+  // The canvas as the screen shows it, taken from the X server.
+  wxImage CanvasOnScreen() const {
+    Settle();
+    const wxRect area = frame_->Canvas()->GetScreenRect();
+    const std::string png = (dir_ / "canvas.png").string();
+    const std::string command = wxString::Format("import -window root -crop %dx%d+%d+%d +repage '%s'", area.width,
+                                                 area.height, area.x, area.y, png)
+                                    .utf8_string();
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxImage image;
+    EXPECT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
+    return image;
+  }
+  // The pixel's red, green and blue when they are equal, else -1.
+  static int Grey(const wxImage& image, const wxPoint& at) {
+    const unsigned char r = image.GetRed(at.x, at.y);
+    return r == image.GetGreen(at.x, at.y) && r == image.GetBlue(at.x, at.y) ? r : -1;
   }
 
   void Key(int code, bool shift = false) {
@@ -120,6 +149,40 @@ TEST_F(Designer, AddsMovesResizesDeletesAndSaves) {
   EXPECT_EQ(Edges(saved.buttons[0].bounds), (std::vector<int>{40, 96, 84, 130}));
   EXPECT_EQ(saved.buttons[1].element_id, "Adorio3");
   EXPECT_EQ(Edges(saved.buttons[1].bounds), (std::vector<int>{20, 140, 220, 180}));
+}
+
+// Shrunk as small as the user may drag it, the window still has room for its
+// toolbar, its status bar's fields and the page's scrollbars: GTK complains on
+// stderr (which fails the test) of any laid out at a negative size.
+TEST_F(Designer, AShrunkWindowLaysOutNothingAtANegativeSize) {
+  for (const wxSize size : {wxSize(300, 120), wxSize(120, 640), wxSize(60, 60)}) {
+    frame_->SetSize(size);
+    Settle();
+    Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+    Settle();
+    const wxSize canvas = frame_->Canvas()->GetClientSize();
+    EXPECT_GE(canvas.x, 0) << size.x << " by " << size.y;
+    EXPECT_GE(canvas.y, 0) << size.x << " by " << size.y;
+  }
+}
+
+// The page is white up to its edge and the desk grey beyond, so that one sees
+// where it ends: 640 by 480 at 100 %, in a window larger than that.
+TEST_F(Designer, ThePageShowsWhereItEnds) {
+  struct Case {
+    double zoom;
+    wxPoint on_page, beyond_right, beyond_bottom;
+  };
+  for (const Case& c : {Case{1.0, {600, 400}, {700, 100}, {100, 500}}, Case{0.5, {300, 200}, {340, 100}, {100, 260}}}) {
+    frame_->Canvas()->SetZoom(c.zoom);
+    const wxImage canvas = CanvasOnScreen();
+    ASSERT_TRUE(canvas.IsOk());
+    ASSERT_GT(canvas.GetWidth(), 700);
+    ASSERT_GT(canvas.GetHeight(), 500);
+    EXPECT_EQ(Grey(canvas, c.on_page), 0xFF) << c.zoom;
+    EXPECT_EQ(Grey(canvas, c.beyond_right), 0xD0) << c.zoom;
+    EXPECT_EQ(Grey(canvas, c.beyond_bottom), 0xD0) << c.zoom;
+  }
 }
 
 TEST_F(Designer, ADoubleClickOpensTheSettingsAndCancelLeavesTheProjectSaved) {
@@ -209,6 +272,8 @@ TEST_F(Designer, SavingOverAFileChangedMeanwhileAsksFirst) {
     Answer cancel(wxID_CANCEL);
     Command(wxEVT_MENU, wxID_SAVE);
     EXPECT_EQ(cancel.asked, 1);
+    // Enter keeps both versions: Cancel is the default, not Overwrite.
+    EXPECT_TRUE(cancel.message_style & wxCANCEL_DEFAULT) << std::hex << cancel.message_style;
   }
   EXPECT_TRUE(frame_->Document().Modified());
   EXPECT_EQ(LoadProject(project_).buttons.size(), 1u);
@@ -256,6 +321,28 @@ TEST_F(Designer, PublishesWithASharedStoreOrTheCountFile) {
   frame_->Document().Publish(local.string(), std::nullopt);
   EXPECT_TRUE(std::filesystem::exists(local / "adorio_update.php"));
   EXPECT_FALSE(std::filesystem::exists(local / "adorio_config.php"));
+}
+
+TEST_F(Designer, TheLimitChosenInThePublishDialogReachesTheSite) {
+  Command(wxEVT_TOOL, DesignerFrame::kAddButton);
+  const std::filesystem::path limited = dir_ / "limited";
+  {
+    AnswerPublishDialog answer(limited.string(), 4);
+    Command(wxEVT_MENU, DesignerFrame::kPublish);
+    EXPECT_EQ(answer.asked, 1);
+  }
+  EXPECT_NE(Slurp(limited / "adorio_config.php").find("return array('per_address' => 4, 'address_secret' => '"),
+            std::string::npos)
+      << Slurp(limited / "adorio_config.php");
+  EXPECT_NE(Slurp(limited / "adorio_ids.php").find("'Adorio1' => true,"), std::string::npos);
+
+  const std::filesystem::path open = dir_ / "open";
+  {
+    AnswerPublishDialog answer(open.string(), std::nullopt);
+    Command(wxEVT_MENU, DesignerFrame::kPublish);
+  }
+  EXPECT_TRUE(std::filesystem::exists(open / "adorio_update.php"));
+  EXPECT_FALSE(std::filesystem::exists(open / "adorio_config.php"));
 }
 
 }  // namespace

@@ -54,10 +54,11 @@ TEST_F(ObjectsPerPublish, TheDesignerOpensEachButtonOnceToo) {
   Shell("echo mine >'" + (site / "index.html").string() + "'");
   std::vector<std::string> asked;
   setenv("ADORIO_CREATED_LOG", Log().c_str(), 1);
-  bool published = document.Publish(site.string(), std::nullopt, [&](const std::vector<std::string>& foreign) {
-    asked = foreign;
-    return true;
-  });
+  bool published =
+      document.Publish(site.string(), std::nullopt, std::nullopt, [&](const std::vector<std::string>& foreign) {
+        asked = foreign;
+        return true;
+      });
   unsetenv("ADORIO_CREATED_LOG");
   EXPECT_TRUE(published);
   EXPECT_EQ(asked, std::vector<std::string>{"index.html"});

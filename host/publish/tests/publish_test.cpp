@@ -72,7 +72,8 @@ TEST_F(Publishing, TrailingSeparatorsMakeNoDifference) {
     ASSERT_EQ(published.status, 0) << suffix << ": " << published.err;
     EXPECT_TRUE(fs::exists(site_ / "scripts" / "adorio.min.js")) << suffix;
     EXPECT_TRUE(fs::exists(site_ / "adorio_update.php")) << suffix;
-    EXPECT_EQ(std::distance(fs::directory_iterator(site_), fs::directory_iterator()), 5) << suffix;
+    // index.html, fonts.css, .htaccess, adorio_update.php, adorio_ids.php and scripts/
+    EXPECT_EQ(std::distance(fs::directory_iterator(site_), fs::directory_iterator()), 6) << suffix;
   }
 }
 
@@ -190,7 +191,7 @@ TEST_F(Publishing, StoreIsNamedBesideTheEndpointAndTheCountFileServedFromIt) {
   EXPECT_EQ(Slurp(site_ / ".htaccess"),
             "# Written by adorio-host publish: the endpoint's own files beside the count file are not served.\n"
             "<IfModule mod_alias.c>\n"
-            "RedirectMatch 403 /adorio_db\\.(?!txt$)[^/]*$\n"
+            "RedirectMatch 403 /adorio_(?!update\\.php$)(?:db\\.(?!txt$)[^/]*|[^/]*\\.php)$\n"
             "</IfModule>\n"
             "# The count file is read from the shared store.\n"
             "<IfModule mod_rewrite.c>\n"
@@ -210,15 +211,25 @@ TEST_F(Publishing, WithoutStoreThePageReadsTheCountFile) {
   EXPECT_EQ(Slurp(site_ / "index.html").find("adorio-counts"), std::string::npos);
 }
 
-// [address, the entries it adds to the configuration after the database]
+// [address, what the configuration holds after the store's kind]
 const std::vector<std::pair<std::string, std::string>> kGuardedStores = {
-    {"redis://:secret@10.1.2.3:6380/2", ", 'password' => 'secret'"},
-    {"redis://voter:v%40t%25r@10.1.2.3:6380/2", ", 'user' => 'voter', 'password' => 'v@t%r'"},
-    {"redis://:p@ss@10.1.2.3:6380/2", ", 'password' => 'p@ss'"},
-    {"redis://:it%27s%5Cme@10.1.2.3:6380/2", ", 'password' => 'it\\'s\\\\me'"},
-    {"redis://:a/b:c@10.1.2.3:6380/2", ", 'password' => 'a/b:c'"},
-    {"rediss://10.1.2.3:6380/2", ", 'tls' => true"},
-    {"rediss://u:pw@10.1.2.3:6380/2", ", 'user' => 'u', 'password' => 'pw', 'tls' => true"},
+    {"redis://:secret@10.1.2.3:6380/2",
+     "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'password' => 'secret'"},
+    {"redis://voter:v%40t%25r@10.1.2.3:6380/2",
+     "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'user' => 'voter', 'password' => 'v@t%r'"},
+    {"redis://:p@ss@10.1.2.3:6380/2", "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'password' => 'p@ss'"},
+    {"redis://:it%27s%5Cme@10.1.2.3:6380/2",
+     "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'password' => 'it\\'s\\\\me'"},
+    {"redis://:a/b:c@10.1.2.3:6380/2", "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'password' => 'a/b:c'"},
+    {"rediss://10.1.2.3:6380/2", "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'tls' => true"},
+    {"rediss://u:pw@10.1.2.3:6380/2",
+     "'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, 'user' => 'u', 'password' => 'pw', 'tls' => true"},
+    {"redis-sentinel://10.0.0.1:26379,10.0.0.2:26380,[::1]:26381/adorio/3",
+     "'sentinels' => array(array('10.0.0.1', 26379), array('10.0.0.2', 26380), array('::1', 26381)), "
+     "'master' => 'adorio', 'database' => 3"},
+    {"redis-sentinel://u:secret@s1.example:26379/my-master",
+     "'sentinels' => array(array('s1.example', 26379)), 'master' => 'my-master', 'database' => 0, 'user' => 'u', "
+     "'password' => 'secret'"},
 };
 
 TEST_F(Publishing, StoreCredentialsAndTlsGoIntoTheConfigurationOnly) {
@@ -229,7 +240,7 @@ TEST_F(Publishing, StoreCredentialsAndTlsGoIntoTheConfigurationOnly) {
         Slurp(site_ / "adorio_config.php"),
         "<?php\n"
         "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
-        "return array('store' => 'redis', 'host' => '10.1.2.3', 'port' => 6380, 'database' => 2" +
+        "return array('store' => 'redis', " +
             entries + ");\n")
         << address;
     for (const char* file : {"index.html", ".htaccess"}) {
@@ -292,18 +303,115 @@ TEST_F(Publishing, WithoutStoreNoStoreFilesAreWrittenAndTheEndpointsOwnFilesAreR
   EXPECT_EQ(Slurp(site_ / ".htaccess"),
             "# Written by adorio-host publish: the endpoint's own files beside the count file are not served.\n"
             "<IfModule mod_alias.c>\n"
-            "RedirectMatch 403 /adorio_db\\.(?!txt$)[^/]*$\n"
+            "RedirectMatch 403 /adorio_(?!update\\.php$)(?:db\\.(?!txt$)[^/]*|[^/]*\\.php)$\n"
             "</IfModule>\n");
 }
 
 TEST_F(Publishing, UnusableStoreAddressesAreErrorsAndPublishNothing) {
-  for (const std::string bad :
-       {"redis://host", "http://host:6379", "redis://host:0", "redis://host:65536", "redis://host:6379/x",
-        "redis://host:6379/-1", "'redis://ho'\\''st:1'", "redis://:6379", "redis://", "redis://[::1:6379",
-        "redis://secret@host:6379", "redis://:x%4@host:6379", "redis://:x%zz@host:6379", "rediss://"}) {
+  for (const std::string bad : {"redis://host",
+                                "http://host:6379",
+                                "redis://host:0",
+                                "redis://host:65536",
+                                "redis://host:6379/x",
+                                "redis://host:6379/-1",
+                                "'redis://ho'\\''st:1'",
+                                "redis://:6379",
+                                "redis://",
+                                "redis://[::1:6379",
+                                "redis://secret@host:6379",
+                                "redis://:x%4@host:6379",
+                                "redis://:x%zz@host:6379",
+                                "rediss://",
+                                "redis-sentinel://h:1",
+                                "redis-sentinel://h:1/",
+                                "redis-sentinel://h:1,/m",
+                                "'redis-sentinel://h:1/m'\\''x'",
+                                "redis-sentinel://h/m",
+                                "rediss-sentinel://h:1/m",
+                                "redis-sentinel://h:1/m/x"}) {
     Result published = Run("publish " + project_ + " '" + site_.string() + "' --store " + bad);
     EXPECT_EQ(published.status, 2) << bad;
     EXPECT_EQ(published.err.rfind("adorio-host: ", 0), 0u) << bad << ": " << published.err;
+    EXPECT_FALSE(fs::exists(site_)) << bad;
+  }
+}
+
+TEST_F(Publishing, TheButtonsIdsAreListedBesideTheEndpointWithThoseOfPagesPublishedThereBefore) {
+  ASSERT_EQ(Publish(site_.string()).status, 0);
+  const std::string header =
+      "<?php\n"
+      "// Written by adorio-host publish: the ids of the buttons published into this folder, the only ids\n"
+      "// the endpoint counts.\n"
+      "return array(\n";
+  EXPECT_EQ(Slurp(site_ / "adorio_ids.php"), header + "'Adorio1' => true,\n'Adorio2' => true,\n);\n");
+  const std::string other = (dir_ / "other.prj").string();
+  Run("new " + other);
+  for (int i = 0; i < 3; ++i) Run("add " + other);
+  Run("remove " + other + " Adorio1");
+  ASSERT_EQ(Run("publish " + other + " '" + site_.string() + "'").status, 0);
+  EXPECT_EQ(Slurp(site_ / "adorio_ids.php"),
+            header + "'Adorio1' => true,\n'Adorio2' => true,\n'Adorio3' => true,\n);\n");
+}
+
+// The entries a limit adds to the configuration, with the secret in place of its 64 digits.
+std::string WithoutSecret(std::string config) {
+  const std::string entry = "'address_secret' => '";
+  const std::size_t at = config.find(entry);
+  if (at == std::string::npos || at + entry.size() + 64 > config.size()) return config;
+  const std::string secret = config.substr(at + entry.size(), 64);
+  if (secret.find_first_not_of("0123456789abcdef") != std::string::npos) return config;
+  return config.replace(at + entry.size(), 64, "SECRET");
+}
+
+std::string SecretOf(const std::string& config) {
+  const std::string entry = "'address_secret' => '";
+  const std::size_t at = config.find(entry);
+  return at == std::string::npos ? "" : config.substr(at + entry.size(), 64);
+}
+
+TEST_F(Publishing, PerAddressGoesIntoTheConfigurationWithASecretThatPublishingAgainKeeps) {
+  ASSERT_EQ(Publish(site_.string(), "", " --per-address 3").status, 0);
+  const std::string config = Slurp(site_ / "adorio_config.php");
+  EXPECT_EQ(WithoutSecret(config),
+            "<?php\n"
+            "// Written by adorio-host publish --per-address: at most 3 likes of a button from one address an hour.\n"
+            "return array('per_address' => 3, 'address_secret' => 'SECRET');\n");
+  ASSERT_EQ(Publish(site_.string(), "", " --per-address 5 --store redis://10.1.2.3:6380/2").status, 0);
+  const std::string again = Slurp(site_ / "adorio_config.php");
+  EXPECT_EQ(WithoutSecret(again),
+            "<?php\n"
+            "// Written by adorio-host publish --store: the like counts and the visitors' sessions are kept in Redis.\n"
+            "return array('store' => 'redis', 'host' => '10.1.2.3', 'port' => 6380, 'database' => 2, "
+            "'per_address' => 5, 'address_secret' => 'SECRET');\n");
+  EXPECT_EQ(SecretOf(again), SecretOf(config));
+  EXPECT_EQ(Slurp(site_ / "index.html").find(SecretOf(config)), std::string::npos);
+
+  const fs::path elsewhere = dir_ / "elsewhere";
+  ASSERT_EQ(Publish(elsewhere.string(), "", " --per-address 3").status, 0);
+  EXPECT_NE(SecretOf(Slurp(elsewhere / "adorio_config.php")), SecretOf(config)) << "a secret of each site's own";
+}
+
+TEST_F(Publishing, PublishingWithoutTheLimitTakesOffTheLimitItWroteOnly) {
+  ASSERT_EQ(Publish(site_.string(), "", " --per-address 3").status, 0);
+  ASSERT_EQ(Publish(site_.string()).status, 0);
+  EXPECT_FALSE(fs::exists(site_ / "adorio_config.php")) << "every like counts again";
+
+  const std::string own = "<?php\nreturn array('per_address' => 9, 'address_secret' => 'x');\n";
+  std::ofstream(site_ / "adorio_config.php") << own;
+  ASSERT_EQ(Publish(site_.string()).status, 0);
+  EXPECT_EQ(Slurp(site_ / "adorio_config.php"), own) << "a configuration of the user's own stays";
+
+  ASSERT_EQ(Publish(site_.string(), "", " --force --per-address 3 --store redis://10.1.2.3:6380/2").status, 0);
+  ASSERT_EQ(Publish(site_.string()).status, 0);
+  EXPECT_NE(Slurp(site_ / "adorio_config.php").find("'store' => 'redis'"), std::string::npos)
+      << "a store's configuration stays: the counts are there";
+}
+
+TEST_F(Publishing, PerAddressNeedsANumberFromOne) {
+  for (const std::string bad : {"0", "-1", "x", "1000001", "''"}) {
+    Result published = Publish(site_.string(), "", " --per-address " + bad);
+    EXPECT_EQ(published.status, 2) << bad;
+    EXPECT_NE(published.err.find("--per-address"), std::string::npos) << bad << ": " << published.err;
     EXPECT_FALSE(fs::exists(site_)) << bad;
   }
 }

@@ -65,7 +65,7 @@ function serverBlock(port, www, upstream, locations) {
   return `  server {
     listen 127.0.0.1:${port};
     root ${www};
-    location ~ /adorio_db\\.(?!txt$)[^/]*$ {
+    location ~ /adorio_(?!update\\.php$)(?:db\\.(?!txt$)[^/]*|[^/]*\\.php)$ {
       return 403;
     }
     location ~ \\.php$ {

@@ -65,6 +65,10 @@ export async function startRedis(folder, { appendfsync = 'always', settings = []
       }
       throw new Error(`redis-server did not start on ${port}`);
     },
+    // SIGSTOP and SIGCONT pause it and let it go on, as a machine that stalls would.
+    signal(name) {
+      child.kill(name);
+    },
     // As a crash would: no chance to write anything more.
     async kill() {
       child.kill('SIGKILL');
