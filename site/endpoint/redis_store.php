@@ -506,8 +506,9 @@ if last == vote then
   return 0
 end
 local function tally()
-  redis.call('HINCRBY', KEYS[5], (ARGV[3] == '-1' and '-' or '+') .. ARGV[2], 1)
-  redis.call('EXPIRE', KEYS[5], ARGV[7])
+  if redis.call('HINCRBY', KEYS[5], (ARGV[3] == '-1' and '-' or '+') .. ARGV[2], 1) == 1 then
+    redis.call('EXPIRE', KEYS[5], ARGV[7])
+  end
 end
 local function answer(reply)
   redis.call('HSET', KEYS[3], ARGV[2], vote, '|' .. ARGV[2], ARGV[6] .. ':' .. reply)
