@@ -11,7 +11,7 @@ std::string Row(const std::vector<std::string>& cells, const std::vector<std::si
   std::string row;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     bool last = i + 1 == cells.size();
-    row += cells[i] + (last ? "" : std::string(widths[i] - cells[i].size() + 2, ' '));
+    row += cells[i] + (last ? "" : std::string(widths[i] - TerminalWidth(cells[i]) + 2, ' '));
   }
   return row + "\n";
 }
@@ -24,7 +24,7 @@ std::string AlignedTable(std::vector<std::vector<std::string>> rows) {
     widths.resize(std::max(widths.size(), row.size()), 0);
     for (std::size_t i = 0; i < row.size(); ++i) {
       row[i] = TerminalSafe(row[i]);
-      widths[i] = std::max(widths[i], row[i].size());
+      widths[i] = std::max(widths[i], TerminalWidth(row[i]));
     }
   }
   std::string table;

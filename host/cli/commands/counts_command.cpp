@@ -15,6 +15,7 @@
 #include "host/designer/count_chart.h"
 #include "host/designer/day_chart.h"
 #include "host/designer/gui_session.h"
+#include "host/project/terminal_text.h"
 
 namespace host {
 namespace {
@@ -51,7 +52,11 @@ void ReportCounts(const CountsOptions& options, const Project& project, CommandC
   CountReport report = MakeCountReport(project, ReadCountRecords(bytes.value_or("")));
   if (options.chart) {
     GuiSession gui(context.Session().Folders());
-    WriteCountChart(report, *options.chart);
+    const std::size_t charted = WriteCountChart(report, *options.chart);
+    if (charted < report.buttons.size()) {
+      std::cerr << "adorio-host: the chart shows the first " << charted << " of " << report.buttons.size()
+                << " buttons, as many as a picture can be tall; --csv lists them all\n";
+    }
     return;
   }
   std::cout << (options.csv ? CountCsv(report) : CountTable(report));
@@ -74,7 +79,8 @@ void ChangeCounts(const CountsOptions& options, const Project& project) {
     changed = UpdateCountFile(
         options.source, [&](const std::string& id) { return id == *options.reset; }, keep_all);
   }
-  std::cout << (changed ? "changed " : "nothing to change in ") << options.source << "/" << kCountFileName << "\n";
+  std::cout << (changed ? "changed " : "nothing to change in ") << TerminalSafe(options.source) << "/" << kCountFileName
+            << "\n";
 }
 
 void RunCounts(const CountsOptions& options, CommandContext& context) {
