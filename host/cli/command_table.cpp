@@ -19,6 +19,7 @@ CommandRun SetUpHeadCommand(CLI::App& command);
 CommandRun SetUpHtmlCommand(CLI::App& command);
 CommandRun SetUpPublishCommand(CLI::App& command);
 CommandRun SetUpCountsCommand(CLI::App& command);
+CommandRun SetUpCheckCommand(CLI::App& command);
 CommandRun SetUpDemoCommand(CLI::App& command);
 CommandRun SetUpPreviewCommand(CLI::App& command);
 CommandRun SetUpDesignCommand(CLI::App& command);
@@ -42,7 +43,9 @@ const std::vector<Command>& CommandTable() {
       {"head", "the button's head block", SetUpHeadCommand},
       {"html", "the button's markup", SetUpHtmlCommand},
       {"publish", "write the page and the runtime files", SetUpPublishCommand},
-      {"counts", "like counts per button and of removed buttons; --reset, --prune change them", SetUpCountsCommand},
+      {"counts", "like counts per button and of removed buttons, or per day (--days); --reset, --prune change them",
+       SetUpCountsCommand},
+      {"check", "whether the site at the address can count", SetUpCheckCommand},
       {"demo", "publish the demo project and serve it", SetUpDemoCommand},
       {"preview", "the page as the designer shows it, as PNG", SetUpPreviewCommand},
       {"design", "open the designer window on the project", SetUpDesignCommand},

@@ -9,6 +9,7 @@
 
 #include "host/cli/command_table.h"
 #include "host/cli/command_usage.h"
+#include "host/cli/failed_check.h"
 #include "host/cli/usage_error.h"
 #include "host/designer/assert_report.h"
 #include "host/project/terminal_text.h"
@@ -102,6 +103,9 @@ int RunCommand(const std::vector<std::string>& arguments) {
   } catch (const CLI::CallForVersion& version) {
     std::cout << version.what() << "\n";
     return 0;
+  } catch (const FailedCheck& e) {
+    std::cerr << "adorio-host: " << OneLine(e.what()) << "\n";
+    return 1;
   } catch (const UsageError& e) {
     Complain(e.what() + std::string(" (adorio-host help lists the commands)"));
     return kUsageError;

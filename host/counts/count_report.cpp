@@ -8,27 +8,13 @@
 
 #include "host/counts/count_file.h"
 #include "host/counts/count_source.h"
+#include "host/counts/csv_field.h"
 #include "host/project/terminal_text.h"
 
 namespace host {
 namespace {
 
 constexpr std::string_view kRemovedLabel = "(no button any more)";
-
-// A spreadsheet reads a cell that starts so as a formula; an apostrophe before it keeps it text.
-std::string Guarded(std::string_view text) {
-  std::string guarded(text);
-  return !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos ? "'" + guarded
-                                                                                               : guarded;
-}
-
-std::string CsvField(std::string_view raw) {
-  const std::string text = Guarded(raw);
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
 
 using Cells = std::array<std::string, 4>;
 
@@ -96,8 +82,9 @@ void WriteCountCsv(const CountReport& report, std::ostream& out) {
     out << CsvField(b.element_id) << ',' << CsvField(b.label) << ',' << CsvField(b.icon) << ',' << b.count
         << ",yes\r\n";
   }
-  report.unplaced.ForEach(
-      [&](std::string_view id, std::string_view count) { out << CsvField(id) << ",,," << count << ",no\r\n"; });
+  report.unplaced.ForEach([&](std::string_view id, std::string_view count) {
+    out << CsvField(std::string(id)) << ",,," << count << ",no\r\n";
+  });
 }
 
 }  // namespace host

@@ -88,17 +88,26 @@ std::size_t WriteCountChart(const CountReport& report, const std::string& path) 
   const std::size_t left_out = report.buttons.size() - charted.buttons.size();
   const auto [width, rows_height] = CountChartSize(charted);
   const int height = rows_height + (left_out ? kRow : 0);
-  wxBitmap bitmap(width, height, 24);
+  WriteChart(
+      {width, height},
+      [&](wxDC& dc, int chart_width) {
+        DrawCountChart(dc, charted, chart_width);
+        if (left_out) {
+          dc.DrawText(wxString::Format("and %zu more buttons, which counts --csv lists", left_out), kMargin,
+                      height - kMargin - kRow + (kRow - dc.GetCharHeight()) / 2);
+        }
+      },
+      path);
+  return charted.buttons.size();
+}
+
+void WriteChart(std::pair<int, int> size, const std::function<void(wxDC&, int)>& draw, const std::string& path) {
+  wxBitmap bitmap(size.first, size.second, 24);
   {
     wxMemoryDC dc(bitmap);
-    DrawCountChart(dc, charted, width);
-    if (left_out) {
-      dc.DrawText(wxString::Format("and %zu more buttons, which counts --csv lists", left_out), kMargin,
-                  height - kMargin - kRow + (kRow - dc.GetCharHeight()) / 2);
-    }
+    draw(dc, size.first);
   }
   WritePng(bitmap, path);
-  return charted.buttons.size();
 }
 
 }  // namespace host

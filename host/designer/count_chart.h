@@ -2,6 +2,7 @@
 // labelled by its element id and label text, its count at the bar's end.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -22,5 +23,8 @@ void DrawCountChart(wxDC& dc, const CountReport& report, int width);
 // picture can be tall, and a line that says how many more there are. Throws std::runtime_error when it cannot be
 // written.
 std::size_t WriteCountChart(const CountReport& report, const std::string& path);
+
+// A chart of the size, drawn at its width, written so.
+void WriteChart(std::pair<int, int> size, const std::function<void(wxDC&, int)>& draw, const std::string& path);
 
 }  // namespace host

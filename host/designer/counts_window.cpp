@@ -1,20 +1,25 @@
 #include "host/designer/counts_window.h"
 
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dcbuffer.h>
 #include <wx/filedlg.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <ctime>
 #include <sstream>
 
 #include "host/counts/count_file.h"
 #include "host/counts/count_source.h"
+#include "host/counts/day_tally.h"
 #include "host/designer/count_chart.h"
+#include "host/designer/day_chart.h"
 #include "host/system/safe_files.h"
 
 namespace host {
@@ -33,6 +38,7 @@ CountsWindow::CountsWindow(wxWindow* parent, const DesignDocument& document, con
   auto* refresh = new wxButton(this, wxID_REFRESH, "&Refresh");
   row->Add(refresh, 0, wxLEFT, 8);
   column->Add(row, 0, wxEXPAND | wxALL, 10);
+  column->Add(ViewRow(), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
   problem_ = new wxStaticText(this, wxID_ANY, "");
   column->Add(problem_, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
   chart_ = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxSize(740, 360));
@@ -48,6 +54,8 @@ CountsWindow::CountsWindow(wxWindow* parent, const DesignDocument& document, con
 
   auto refresh_now = [this](wxCommandEvent&) { Refresh(); };
   Bind(wxEVT_BUTTON, refresh_now, wxID_REFRESH);
+  view_->Bind(wxEVT_CHOICE, refresh_now);
+  day_count_->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { Refresh(); });
   source_->Bind(wxEVT_TEXT_ENTER, refresh_now);
   Bind(
       wxEVT_BUTTON,
@@ -65,10 +73,35 @@ CountsWindow::CountsWindow(wxWindow* parent, const DesignDocument& document, con
 
 void CountsWindow::Refresh() { Refresh(source_->GetValue().utf8_string()); }
 
+wxSizer* CountsWindow::ViewRow() {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  const wxString views[] = {"Totals", "By day"};
+  view_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, views, 0, wxDefaultValidator, "view");
+  view_->SetSelection(0);
+  row->Add(view_, 0, wxALIGN_CENTER_VERTICAL);
+  row->Add(new wxStaticText(this, wxID_ANY, "Days:"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 16);
+  day_count_ =
+      new wxSpinCtrl(this, wxID_ANY, "30", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, kDaysKept, 30, "days");
+  row->Add(day_count_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
+  return row;
+}
+
+bool CountsWindow::ShowsByDay() const { return view_->GetSelection() == 1; }
+
 void CountsWindow::Refresh(const std::string& source) {
   source_->ChangeValue(wxString::FromUTF8(source));
-  try {
+  day_count_->Enable(ShowsByDay());
+  {
     wxBusyCursor busy;  // a site may take its time to answer
+    ShowsByDay() ? ReadByDay(source) : ReadTotals(source);
+  }
+  chart_->SetVirtualSize(1, ChartSize().second);  // as wide as the window; rows scroll
+  chart_->Refresh();
+  Layout();
+}
+
+void CountsWindow::ReadTotals(const std::string& source) {
+  try {
     report_ = MakeCountReport(document_.Snapshot());
     bool found = ReadCounts(source, report_);
     problem_->SetLabel(found ? "" : "No likes yet: " + wxString::FromUTF8(source) + " has no count file.");
@@ -76,21 +109,37 @@ void CountsWindow::Refresh(const std::string& source) {
     report_ = MakeCountReport(document_.Snapshot());
     problem_->SetLabel("Cannot read the counts: " + wxString::FromUTF8(error.what()));
   }
-  chart_->SetVirtualSize(1, CountChartSize(report_).second);  // as wide as the window; rows scroll
-  chart_->Refresh();
-  Layout();
+}
+
+void CountsWindow::ReadByDay(const std::string& source) {
+  const int days = day_count_->GetValue();
+  try {
+    days_ = MakeDaysReport(document_.Snapshot(), ReadDaySource(source, days), days, std::time(nullptr));
+    problem_->SetLabel("");
+  } catch (const std::exception& error) {
+    days_ = MakeDaysReport(document_.Snapshot(), {}, days, std::time(nullptr));
+    problem_->SetLabel("Cannot read the likes per day: " + wxString::FromUTF8(error.what()));
+  }
 }
 
 bool CountsWindow::ExportCsv(const std::string& path) {
   try {
     std::ostringstream csv;
-    WriteCountCsv(report_, csv);
+    if (ShowsByDay()) {
+      csv << DaysCsv(days_);
+    } else {
+      WriteCountCsv(report_, csv);
+    }
     ReplaceFile(path, csv.str(), Kept{});
     return true;
   } catch (const std::exception& error) {
     problem_->SetLabel("Cannot export: " + wxString::FromUTF8(error.what()));
     return false;
   }
+}
+
+std::pair<int, int> CountsWindow::ChartSize() const {
+  return ShowsByDay() ? DayChartSize(days_) : CountChartSize(report_);
 }
 
 wxString CountsWindow::Problem() const { return problem_->GetLabel(); }
@@ -100,7 +149,8 @@ void CountsWindow::OnPaintChart(wxPaintEvent&) {
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
   chart_->DoPrepareDC(dc);
-  DrawCountChart(dc, report_, std::min(CountChartSize(report_).first, chart_->GetClientSize().x));
+  const int width = std::min(ChartSize().first, chart_->GetClientSize().x);
+  ShowsByDay() ? DrawDayChart(dc, days_, width) : DrawCountChart(dc, report_, width);
 }
 
 }  // namespace host

@@ -1,4 +1,5 @@
-// View > Counts: each button's likes as a bar chart, read from the publish
+// View > Counts: each button's likes as a bar chart (Totals), or the likes
+// each gained per day over the last days (By day), read from the publish
 // folder or the site's address, refreshed on demand, with Export CSV.
 #pragma once
 
@@ -7,11 +8,15 @@
 #include <string>
 
 #include "host/counts/count_report.h"
+#include "host/counts/days_report.h"
 #include "host/designer/design_document.h"
 
+class wxChoice;
+class wxSpinCtrl;
 class wxTextCtrl;
 class wxStaticText;
 class wxScrolledWindow;
+class wxSizer;
 
 namespace host {
 
@@ -27,13 +32,23 @@ class CountsWindow : public wxDialog {
   // Writes the counts as CSV; false, told in the window, when it cannot.
   bool ExportCsv(const std::string& path);
   const CountReport& Report() const { return report_; }
+  const DaysReport& ByDay() const { return days_; }
+  bool ShowsByDay() const;
   wxString Problem() const;
 
  private:
+  // Totals or By day, and the days By day shows.
+  wxSizer* ViewRow();
+  void ReadByDay(const std::string& source);
+  void ReadTotals(const std::string& source);
+  std::pair<int, int> ChartSize() const;
   void OnPaintChart(wxPaintEvent& event);
 
   const DesignDocument& document_;
   CountReport report_;
+  DaysReport days_;
+  wxChoice* view_;
+  wxSpinCtrl* day_count_;
   wxTextCtrl* source_;
   wxStaticText* problem_;
   wxScrolledWindow* chart_;

@@ -33,6 +33,7 @@ function adorio_commit($files, $votes, $write, $mark)
         if ($stamp !== null) {
             adorio_index_build($files, (string) @file_get_contents($target), $stamp);
         }
+        adorio_tally_days($files, $votes, $applied['changed']);
         return $committed;
     }
     $failure = array_fill_keys($applied['changed'], $path === null ? ADORIO_NOT_CREATED : ADORIO_NOT_UPDATED);

@@ -20,6 +20,9 @@ function adorio_commit_indexed($files, $path, $votes, $mark)
     $count = @fopen($path, 'c+b');
     $applied = $count === false ? null : adorio_apply_indexed($index, $count, $votes);
     $commit = $applied === null ? null : adorio_write_indexed($files, $path, $index, $count, $stat, $applied, $mark);
+    if ($commit !== null && $commit['records']) {
+        adorio_tally_days($files, $votes, $applied['changed']);
+    }
     if ($count !== false) {
         fclose($count);
     }

@@ -59,6 +59,7 @@ function adorio_store_vote($id, $step, $placed)
     $reply = adorio_await($files, $lock, $held, $journal, $vote, $deadline, $placed);
     $journal->close();
     fclose($lock);
+    adorio_flush_days();
     return $reply;
 }
 

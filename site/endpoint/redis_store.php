@@ -134,10 +134,10 @@ final class AdorioRedisStore implements AdorioStore
     public function vote($id, $undo)
     {
         $session = session_id();
-        $keys = array(adorio_redis_key('counts'), adorio_redis_key('order'), adorio_redis_votes_key($session), adorio_redis_session_key($session));
+        $keys = array(adorio_redis_key('counts'), adorio_redis_key('order'), adorio_redis_votes_key($session), adorio_redis_session_key($session), adorio_redis_day_key(adorio_today()));
         $token = bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES));
         $lifetime = (string) adorio_session_lifetime();
-        $arguments = array(adorio_redis_database($this->config), $id, $undo ? '-1' : '1', adorio_session_vote($id), $lifetime, $token);
+        $arguments = array(adorio_redis_database($this->config), $id, $undo ? '-1' : '1', adorio_session_vote($id), $lifetime, $token, adorio_redis_day_seconds());
         try {
             $reply = $this->voteScript($keys, $arguments);
             $this->renewed = true;
@@ -505,6 +505,11 @@ if last == vote then
   renew()
   return 0
 end
+local function tally()
+  if redis.call('HINCRBY', KEYS[5], (ARGV[3] == '-1' and '-' or '+') .. ARGV[2], 1) == 1 then
+    redis.call('EXPIRE', KEYS[5], ARGV[7])
+  end
+end
 local function answer(reply)
   redis.call('HSET', KEYS[3], ARGV[2], vote, '|' .. ARGV[2], ARGV[6] .. ':' .. reply)
   renew()
@@ -515,6 +520,7 @@ if not count then
   if ARGV[3] == '-1' then return answer('0') end
   redis.call('HSET', KEYS[1], ARGV[2], '1')
   redis.call('RPUSH', KEYS[2], ARGV[2])
+  tally()
   return answer('1')
 end
 local function raised(digits)
@@ -543,6 +549,7 @@ else
   new = (negative and smaller ~= '0') and ('-' .. smaller) or smaller
 end
 redis.call('HSET', KEYS[1], ARGV[2], new)
+tally()
 return answer(new)
 LUA;
 }

@@ -16,6 +16,9 @@ interface AdorioStore
 
 function adorio_reply($config)
 {
+    if ($_SERVER['REQUEST_METHOD'] === 'GET' && (isset($_GET['days']) || isset($_GET['status']))) {
+        return adorio_owner_reply($config);
+    }
     if (!isset($config['store']) || $config['store'] !== 'redis') {
         return adorio_vote(new AdorioFileStore(), $config);
     }

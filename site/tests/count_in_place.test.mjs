@@ -171,5 +171,5 @@ test('a new count file a killed worker left goes with the next vote, a vote in p
   assert.equal(await vote(endpoint, 'id=box1'), '5');
   writeFileSync(join(folder, 'adorio_db.0123456789abcdef.tmp'), 'box1,3\r\n');
   assert.equal(await vote(endpoint, 'id=box1'), '6');
-  assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.index', 'adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+  assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.days', 'adorio_db.index', 'adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
 });

@@ -91,7 +91,7 @@ test('two page folders whose count files link to one file: every answered like i
     }
   }));
   assert.deepEqual(countsOf(readFileSync(join(data, 'counts.txt'), 'latin1')), answered);
-  assert.deepEqual(readdirSync(data).sort(), ['counts.index', 'counts.journal', 'counts.lock', 'counts.txt']);
+  assert.deepEqual(readdirSync(data).sort(), ['counts.days', 'counts.index', 'counts.journal', 'counts.lock', 'counts.txt']);
 });
 
 // Visitors like and undo while workers are killed; a vote whose worker was killed has no reply
@@ -157,5 +157,5 @@ async function killWhileVoting(busy) {
     const off = counts[id] - SEEDED - answered[id];
     assert.ok(Math.abs(off) <= unanswered[id], `${id}: ${counts[id]} counted, ${answered[id]} answered, ${unanswered[id]} unanswered`);
   }
-  assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.index', 'adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+  assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.days', 'adorio_db.index', 'adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
 }

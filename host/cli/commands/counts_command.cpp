@@ -1,3 +1,4 @@
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -6,10 +7,13 @@
 #include "host/cli/command.h"
 #include "host/cli/project_operands.h"
 #include "host/cli/usage_error.h"
+#include "host/cli/value_checks.h"
 #include "host/counts/count_file_update.h"
 #include "host/counts/count_report.h"
 #include "host/counts/count_source.h"
+#include "host/counts/days_report.h"
 #include "host/designer/count_chart.h"
+#include "host/designer/day_chart.h"
 #include "host/designer/gui_session.h"
 #include "host/project/site_files.h"
 #include "host/project/terminal_text.h"
@@ -22,12 +26,29 @@ struct CountsOptions {
   std::string source;
   bool csv = false;
   std::optional<std::string> chart;
+  std::optional<int> days;
   std::optional<std::string> reset;  // empty: with --all
   bool all = false;
   bool prune = false;
 };
 
+// The likes gained on each of the last days, newest first.
+void ReportDays(const CountsOptions& options, const Project& project, CommandContext& context) {
+  DaysReport report =
+      MakeDaysReport(project, ReadDaySource(options.source, *options.days), *options.days, std::time(nullptr));
+  if (options.chart) {
+    GuiSession gui(context.Session().Folders());
+    WriteDayChart(report, *options.chart);
+    return;
+  }
+  std::cout << (options.csv ? DaysCsv(report) : DaysTable(report));
+}
+
 void ReportCounts(const CountsOptions& options, const Project& project, CommandContext& context) {
+  if (options.days) {
+    ReportDays(options, project, context);
+    return;
+  }
   CountReport report = MakeCountReport(project);
   ReadCounts(options.source, report);
   if (options.chart) {
@@ -86,18 +107,24 @@ CommandRun SetUpCountsCommand(CLI::App& command) {
   ProjectOperand(command, options->project);
   command.add_option("SOURCE", options->source, "the publish folder or the site's address (http://...)")->required();
   auto* csv = command.add_flag("--csv", options->csv, "as CSV, for a spreadsheet");
-  auto* chart = command.add_option("--chart", options->chart, "as a bar chart, written as PNG")
-                    ->type_name("OUT.png")
-                    ->excludes(csv);
+  auto* chart =
+      command.add_option("--chart", options->chart, "as a chart, written as PNG (with --days: a line a button)")
+          ->type_name("OUT.png")
+          ->excludes(csv);
+  auto* days = command.add_option("--days", options->days, "the likes gained on each of the last N days (UTC)")
+                   ->type_name("N")
+                   ->check(WholeNumber(1, kDaysKept));
   auto* reset = command.add_option("--reset", options->reset, "set the button's counts (--all: every count) to 0")
                     ->type_name("ELEMENT|--all")
                     ->expected(0, 1)
                     ->excludes(csv)
-                    ->excludes(chart);
+                    ->excludes(chart)
+                    ->excludes(days);
   command.add_flag("--all", options->all)->group("");  // shown as --reset's value
   command.add_flag("--prune", options->prune, "drop the counts of buttons no longer on the page")
       ->excludes(csv)
       ->excludes(chart)
+      ->excludes(days)
       ->excludes(reset);
   command.footer("--reset and --prune change the count file of a publish folder, under the endpoint's lock.");
   return [options](CommandContext& context) { RunCounts(*options, context); };

@@ -15,7 +15,7 @@ TEST_F(HostCommands, HelpListsEveryCommandWithoutTheLibrary) {
     for (const char* command :
          {"\n  help", "\n  properties", "\n  libraries", "\n  icons LIBRARY [FILTER]", "\n  new PROJECT",
           "\n  add PROJECT", "\n  set PROJECT ELEMENT", "\n  publish PROJECT OUTDIR",
-          "\n  counts PROJECT SOURCE [--csv]", "--reset ELEMENT|--all", "--prune", "\n  demo"}) {
+          "\n  counts PROJECT SOURCE [--csv]", "--reset ELEMENT|--all", "--prune", "\n  check ADDRESS", "\n  demo"}) {
       EXPECT_NE(help.out.find(command), std::string::npos) << asked << ": " << command;
     }
   }

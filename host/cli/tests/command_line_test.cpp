@@ -84,6 +84,10 @@ TEST_F(CommandLine, MalformedValuesAreOneLineNamingTheValue) {
            {"counts PROJECT SITE --all", "counts takes --reset ELEMENT or --reset --all"},
            {"counts PROJECT SITE --reset Adorio1 --all", "counts takes --reset ELEMENT or --reset --all"},
            {"counts PROJECT SITE --csv --prune", "--csv"},
+           {"counts PROJECT SITE --days 0", "--days needs a number from 1 to 400, not \"0\""},
+           {"counts PROJECT SITE --days 401", "--days needs a number from 1 to 400, not \"401\""},
+           {"counts PROJECT SITE --days 3 --prune", "--days"},
+           {"check SITE", "check takes the site's address (http:// or https://), not a folder"},
            {"show PROJECT Adorio1 --frobnicate", "show has no option --frobnicate"},
        }) {
     Result result = Run(Filled(c.command));
@@ -115,8 +119,11 @@ TEST_F(CommandLine, EachCommandTellsItsOwnUsage) {
              "redis-sentinel://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]/MASTER[/DB]", "\n  --per-address N ",
              "\n  --csp ", "\n  --force ", "\n  --folders EXT|FOLDER ... "}},
            {"counts",
-            {"usage: adorio-host counts PROJECT SOURCE [--csv] [--chart OUT.png] [--reset ELEMENT|--all] [--prune]\n",
-             "\n  SOURCE ", "\n  --csv ", "\n  --chart OUT.png ", "\n  --reset ELEMENT|--all ", "\n  --prune "}},
+            {"usage: adorio-host counts PROJECT SOURCE [--csv] [--chart OUT.png] [--days N] [--reset ELEMENT|--all] "
+             "[--prune]\n",
+             "\n  SOURCE ", "\n  --csv ", "\n  --chart OUT.png ", "\n  --days N ", "\n  --reset ELEMENT|--all ",
+             "\n  --prune "}},
+           {"check", {"usage: adorio-host check ADDRESS\n", "\n  ADDRESS "}},
            {"demo", {"usage: adorio-host demo [--port N] [--dir DIR]\n", "\n  --port N ", "\n  --dir DIR "}},
            {"preview", {"usage: adorio-host preview PROJECT OUT.png [--dpi N]\n", "\n  OUT.png ", "\n  --dpi N "}},
            {"edit", {"usage: adorio-host edit PROJECT ELEMENT\n"}},

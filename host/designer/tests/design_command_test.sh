@@ -9,15 +9,24 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 
 fail() { echo "design_command_test: $*" >&2; exit 1; }
+# A window titled so, within SECONDS. Asked again and again rather than with --sync, since a
+# window that goes while xdotool reads it (the file chooser closing) makes xdotool fail.
+wait_for_title() {
+  for _ in $(seq $(($2 * 10))); do
+    xdotool search --name "$1" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 cd "$work"
 "$host" --library "$2" design 2>"$work/err" &
 designer=$!
-timeout 20 xdotool search --sync --name '^untitled - Adorio designer$' >/dev/null || fail "no untitled page: $(cat "$work/err")"
+wait_for_title '^untitled - Adorio designer$' 20 || fail "no untitled page: $(cat "$work/err")"
 sleep 0.5
 [ -n "${ADORIO_SCREENSHOTS:-}" ] && import -window root "$ADORIO_SCREENSHOTS/designer-untitled.png"
 xdotool key ctrl+shift+b
-timeout 30 xdotool search --sync --name '^untitled \* - Adorio designer$' >/dev/null || fail "no button was placed"
+wait_for_title '^untitled \* - Adorio designer$' 30 || fail "no button was placed"
 xdotool key ctrl+s
 chooser=$(timeout 30 xdotool search --sync --name '^Save project as$' | head -1) || fail "Save asked for no name"
 sleep 1  # the chooser takes the keys once it has drawn
@@ -28,7 +37,7 @@ sleep 0.5
 xdotool key --window "$chooser" Return
 for _ in $(seq 150); do [ -e "$work/named.prj" ] && break; sleep 0.1; done
 [ -e "$work/named.prj" ] || fail "Save wrote no project"
-timeout 30 xdotool search --sync --name '^named\.prj - Adorio designer$' >/dev/null || fail "the title does not name the project: $(xdotool search --name 'Adorio designer' getwindowname %@ 2>&1)"
+wait_for_title '^named\.prj - Adorio designer$' 30 || fail "the title does not name the project: $(xdotool search --name 'Adorio designer' getwindowname %@ 2>&1)"
 xdotool key ctrl+w
 timeout 30 tail --pid="$designer" -f /dev/null || fail "File > Close did not close the window"
 wait "$designer" || fail "design exited with $?: $(cat "$work/err")"

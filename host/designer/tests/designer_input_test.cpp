@@ -3,6 +3,7 @@
 // the saved project is read back.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
@@ -10,14 +11,17 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "host/counts/day_tally.h"
 #include "host/designer/counts_window.h"
 #include "host/designer/designer_frame.h"
 #include "host/designer/page_canvas.h"
@@ -544,6 +548,56 @@ TEST_F(DesignerInput, CountsShowTheLikesOfThePublishedSite) {
   EXPECT_TRUE(counts->Problem().Contains("is neither a publish folder")) << counts->Problem();
   counts->Refresh("http://127.0.0.1:1/");
   EXPECT_TRUE(counts->Problem().StartsWith("Cannot read the counts")) << counts->Problem();
+}
+
+TEST_F(DesignerInput, CountsShowTheLikesGainedEachDay) {
+  for (int placed = 0; placed < 3; ++placed) Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
+  const std::filesystem::path site = dir_ / "site";
+  frame_->PublishTo(site.string(), std::nullopt, std::nullopt);
+  const std::time_t now = std::time(nullptr);
+  std::ofstream(site / "adorio_db.days", std::ios::binary) << "adorio-days 0\n"
+                                                           << UtcDate(now, 2) << ",Adorio1,4,0\n"
+                                                           << UtcDate(now, 1) << ",Adorio1,9,1\n"
+                                                           << UtcDate(now, 1) << ",Adorio2,3,0\n"
+                                                           << UtcDate(now, 0) << ",Adorio1,6,0\n"
+                                                           << UtcDate(now, 0) << ",Adorio2,1,3\n"
+                                                           << UtcDate(now, 0) << ",Gone,5,0\n";
+  wxCommandEvent open(wxEVT_MENU, DesignerFrame::kCounts);
+  frame_->ProcessWindowEvent(open);
+  Settle();
+  CountsWindow* counts = frame_->Counts();
+  ASSERT_NE(counts, nullptr);
+  // The control's own event, as a change by hand sends it.
+  auto changed = [](wxWindow* control, auto event) {
+    event.SetId(control->GetId());
+    event.SetEventObject(control);
+    control->ProcessWindowEvent(event);
+    Settle();
+  };
+  auto* view = wxDynamicCast(counts->FindWindow("view"), wxChoice);
+  ASSERT_NE(view, nullptr);
+  view->SetSelection(1);
+  changed(view, wxCommandEvent(wxEVT_CHOICE));
+  ASSERT_TRUE(counts->ShowsByDay());
+  const DaysReport& days = counts->ByDay();
+  ASSERT_EQ(days.dates.size(), 30u);
+  EXPECT_EQ(days.dates[0], UtcDate(now, 0));
+  EXPECT_EQ(days.gained[0], (std::vector<std::int64_t>{6, -2, 0}));
+  EXPECT_EQ(days.gained[1], (std::vector<std::int64_t>{8, 3, 0}));
+  EXPECT_EQ(days.gained[2], (std::vector<std::int64_t>{4, 0, 0}));
+  Screenshot("designer-counts-by-day");
+
+  auto* span = wxDynamicCast(counts->FindWindow("days"), wxSpinCtrl);
+  ASSERT_NE(span, nullptr);
+  span->SetValue(2);
+  changed(span, wxSpinEvent(wxEVT_SPINCTRL));
+  ASSERT_EQ(counts->ByDay().dates.size(), 2u);
+  EXPECT_TRUE(counts->ExportCsv((dir_ / "days.csv").string()));
+  EXPECT_EQ(Slurp(dir_ / "days.csv"), "date,element,label,likes\r\n" + UtcDate(now, 0) + ",Adorio1,Likes,6\r\n" +
+                                          UtcDate(now, 0) + ",Adorio2,Likes,-2\r\n" + UtcDate(now, 0) +
+                                          ",Adorio3,Likes,0\r\n" + UtcDate(now, 1) + ",Adorio1,Likes,8\r\n" +
+                                          UtcDate(now, 1) + ",Adorio2,Likes,3\r\n" + UtcDate(now, 1) +
+                                          ",Adorio3,Likes,0\r\n");
 }
 
 // A window at GDK_SCALE=2 paints on a surface of twice its pixels, as this bitmap is.
