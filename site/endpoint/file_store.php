@@ -20,6 +20,7 @@ final class AdorioFileStore implements AdorioStore
         };
         $reply = $allowed ? adorio_store_vote($id, $undo ? -1 : 1, $placed) : ADORIO_REFUSED;
         $placed();
+        adorio_log_file_failure($reply);
         return $reply;
     }
 
@@ -27,6 +28,45 @@ final class AdorioFileStore implements AdorioStore
     {
         return adorio_session_vote($id) === adorio_vote_word(false) ? true : adorio_file_address_slot($key, $limit);
     }
+}
+
+// The visitor is told only that the vote failed: the site's owner reads why in the server's log,
+// at most once a second from each worker.
+function adorio_log_file_failure($reply)
+{
+    if (($reply === ADORIO_NOT_CREATED || $reply === ADORIO_NOT_UPDATED) && adorio_log_now()) {
+        $files = adorio_store_files();
+        error_log('adorio: a vote was answered "' . $reply . '" for ' . $files['path'] . ': ' . adorio_file_failure_reason($files));
+    }
+}
+
+function adorio_file_failure_reason($files)
+{
+    clearstatcache();
+    if (!is_writable($files['folder'])) {
+        return 'the user PHP runs as (' . adorio_server_user() . ') cannot write the folder ' . $files['folder'];
+    }
+    if ($files['count'] !== null && !is_writable($files['count'])) {
+        return 'the count file is read-only';
+    }
+    // Too little room for the next count file beside the old one.
+    $size = $files['count'] === null ? 0 : (int) @filesize($files['count']);
+    $free = @disk_free_space($files['folder']);
+    if ($free !== false && $free < $size + ADORIO_JOURNAL_SPARE_BYTES) {
+        return 'the disk holding it is full';
+    }
+    return 'it could not be written, or its lock was not had in time';
+}
+
+function adorio_server_user()
+{
+    if (function_exists('posix_geteuid') && function_exists('posix_getpwuid')) {
+        $user = posix_getpwuid(posix_geteuid());
+        if (is_array($user)) {
+            return $user['name'];
+        }
+    }
+    return 'the web server\'s user';
 }
 
 // A vote that finds the lock taken is appended to the journal where it can be, then waits for the
