@@ -8,6 +8,7 @@
 // How often a vote on a slot that is moving between masters is tried again before it fails.
 const ADORIO_REDIS_CLUSTER_RETRY_MICROSECONDS = 50000;
 const ADORIO_REDIS_CLUSTER_TAG_HEX = 16;
+const ADORIO_REDIS_CLUSTER_TAG = '/^adorio:\{b:[0-9a-f]{16}\}$/';
 
 final class AdorioRedisClusterStore implements AdorioStore
 {
@@ -82,9 +83,20 @@ final class AdorioRedisClusterStore implements AdorioStore
         return false;
     }
 
+    // Beside the data, the buttons the session voted on and its votes there, which live on with it.
     public function sessionKeys($id)
     {
-        return array(adorio_redis_cluster_session_key($id));
+        $buttons = adorio_redis_cluster_buttons_key($id);
+        $tags = $this->call(function ($redis) use ($buttons) {
+            return $redis->sMembers($buttons);
+        });
+        $keys = array(adorio_redis_cluster_session_key($id), $buttons);
+        foreach (is_array($tags) ? $tags : array() as $tag) {
+            if (preg_match(ADORIO_REDIS_CLUSTER_TAG, $tag)) {
+                $keys[] = $tag . ':votes:' . $id;
+            }
+        }
+        return $keys;
     }
 
     // The connection, for the session's commands; null once dropped.
@@ -123,10 +135,31 @@ final class AdorioRedisClusterStore implements AdorioStore
                 break;
             }
         }
+        if ($reply !== null && $reply !== ADORIO_REDIS_WITHDRAWN) {
+            $this->noteButton($keys[0], $lifetime);
+        }
         if ($reply === ADORIO_REDIS_REFUSED) {
             return ADORIO_REFUSED;
         }
         return is_string($reply) ? $reply : ADORIO_NOT_UPDATED;
+    }
+
+    // The session notes the button it voted on, so that its vote there lives as long as the session
+    // does. Without the note the vote lives a session's lifetime after it was cast.
+    private function noteButton($tag, $lifetime)
+    {
+        if ($this->redis === null) {
+            return;
+        }
+        $buttons = adorio_redis_cluster_buttons_key(session_id());
+        try {
+            $this->call(function ($redis) use ($buttons, $tag, $lifetime) {
+                $redis->sAdd($buttons, $tag);
+                $redis->expire($buttons, (int) $lifetime);
+            });
+        } catch (RedisException $lost) {
+            $this->drop($lost);
+        }
     }
 
     // The reply of the vote with this token when it was counted, else ADORIO_REDIS_WITHDRAWN; null
@@ -225,6 +258,12 @@ function adorio_redis_cluster_session_key($id)
     return adorio_redis_key('{s:' . $id . '}:session');
 }
 
+// The tags of the buttons the session voted on.
+function adorio_redis_cluster_buttons_key($id)
+{
+    return adorio_redis_key('{s:' . $id . '}:buttons');
+}
+
 // The vote of one Redis on the button's hash, its first count stamped with the master's clock.
 function adorio_redis_cluster_vote_script()
 {
@@ -251,7 +290,7 @@ function adorio_redis_cluster_counts($redis)
         $iterator = null;
         while (($keys = $redis->scan($iterator, $master, adorio_redis_key('{b:*}'), ADORIO_REDIS_BATCH)) !== false) {
             foreach ($keys as $key) {
-                if (!preg_match('/^adorio:\{b:[0-9a-f]+\}$/', $key) || isset($seen[$key])) {
+                if (!preg_match(ADORIO_REDIS_CLUSTER_TAG, $key) || isset($seen[$key])) {
                     continue;
                 }
                 $seen[$key] = true;

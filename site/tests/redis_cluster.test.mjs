@@ -8,6 +8,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { makeSiteRoot } from './support/site_root.mjs';
 import { redisCli } from './support/redis_sentinel.mjs';
 import { startCluster } from './support/redis_cluster.mjs';
+import { startPhp } from './support/php_server.mjs';
 import { Visitor } from './support/visitor.mjs';
 import { silentServer } from './support/silent_server.mjs';
 import { endpointLog } from './support/php_log.mjs';
@@ -20,6 +21,8 @@ const CLIENT_GIVES_UP_MS = 10000;
 const VISITORS = 600;
 const BUTTONS = 30;
 const AT_ONCE = 32;
+// A session's lifetime short enough for a test to outlive it.
+const LIFETIME_S = 2;
 
 let root;
 let cluster;
@@ -183,5 +186,23 @@ test('with no master answering a vote fails before the client gives up, and the 
     assert.ok(endpointLog(servers.errorLog).some((line) => line.includes('no connection to the cluster')), 'the reason is logged');
   } finally {
     silent.close();
+  }
+});
+
+test('a vote lives as long as its session, kept alive by votes on other buttons', async () => {
+  const php = await startPhp(root, { ini: { 'session.gc_maxlifetime': LIFETIME_S } });
+  try {
+    const { endpoint } = clusterSite();
+    const visitor = new Visitor(php.url);
+    assert.equal(await post(visitor, endpoint, 'id=box1'), '1');
+    for (let step = 0; step < 3 * LIFETIME_S; step += 1) {
+      await sleep(700);
+      assert.equal(await post(visitor, endpoint, step % 2 === 0 ? 'id=box2' : 'id=box2&undo=1'), step % 2 === 0 ? '1' : '0');
+    }
+    assert.equal(await post(visitor, endpoint, 'id=box1'), REFUSED);
+    await sleep(LIFETIME_S * 1000 + 1500);
+    assert.equal(await post(visitor, endpoint, 'id=box1'), '2', 'a session that has ended has no votes');
+  } finally {
+    await php.stop();
   }
 });
