@@ -71,8 +71,8 @@ final class AdorioRedisClusterStore implements AdorioStore
         echo $text;
     }
 
-    // The votes live in their buttons' slots: the session's data is written each time, so that the
-    // session stays known.
+    // The votes live in their buttons' slots, and in the session's data, which is written each time
+    // so that the session stays known and its votes with it.
     public function renewed()
     {
         return false;
@@ -83,20 +83,9 @@ final class AdorioRedisClusterStore implements AdorioStore
         return false;
     }
 
-    // Beside the data, the buttons the session voted on and its votes there, which live on with it.
     public function sessionKeys($id)
     {
-        $buttons = adorio_redis_cluster_buttons_key($id);
-        $tags = $this->call(function ($redis) use ($buttons) {
-            return $redis->sMembers($buttons);
-        });
-        $keys = array(adorio_redis_cluster_session_key($id), $buttons);
-        foreach (is_array($tags) ? $tags : array() as $tag) {
-            if (preg_match(ADORIO_REDIS_CLUSTER_TAG, $tag)) {
-                $keys[] = $tag . ':votes:' . $id;
-            }
-        }
-        return $keys;
+        return array(adorio_redis_cluster_session_key($id));
     }
 
     // The connection, for the session's commands; null once dropped.
@@ -135,31 +124,15 @@ final class AdorioRedisClusterStore implements AdorioStore
                 break;
             }
         }
+        // The vote beside its count lives a session's lifetime after it was cast; the session's
+        // data, renewed on every request, keeps it beyond that.
         if ($reply !== null && $reply !== ADORIO_REDIS_WITHDRAWN) {
-            $this->noteButton($keys[0], $lifetime);
+            adorio_session_record($id, adorio_vote_word($undo));
         }
         if ($reply === ADORIO_REDIS_REFUSED) {
             return ADORIO_REFUSED;
         }
         return is_string($reply) ? $reply : ADORIO_NOT_UPDATED;
-    }
-
-    // The session notes the button it voted on, so that its vote there lives as long as the session
-    // does. Without the note the vote lives a session's lifetime after it was cast.
-    private function noteButton($tag, $lifetime)
-    {
-        if ($this->redis === null) {
-            return;
-        }
-        $buttons = adorio_redis_cluster_buttons_key(session_id());
-        try {
-            $this->call(function ($redis) use ($buttons, $tag, $lifetime) {
-                $redis->sAdd($buttons, $tag);
-                $redis->expire($buttons, (int) $lifetime);
-            });
-        } catch (RedisException $lost) {
-            $this->drop($lost);
-        }
     }
 
     // The reply of the vote with this token when it was counted, else ADORIO_REDIS_WITHDRAWN; null
@@ -212,6 +185,8 @@ function adorio_redis_cluster_connect($config, $persistent)
         throw new RedisException('phpredis has no RedisCluster');
     }
     ini_set('redis.clusters.cache_slots', '1');
+    // As on one Redis: a dead kept connection fails its command, and a lost reply is looked up.
+    ini_set('redis.pconnect.echo_check_liveness', '0');
     $seeds = array();
     foreach ($config['cluster'] as $seed) {
         list($host, $port) = $seed;
@@ -258,12 +233,6 @@ function adorio_redis_cluster_session_key($id)
     return adorio_redis_key('{s:' . $id . '}:session');
 }
 
-// The tags of the buttons the session voted on.
-function adorio_redis_cluster_buttons_key($id)
-{
-    return adorio_redis_key('{s:' . $id . '}:buttons');
-}
-
 // The vote of one Redis on the button's hash, its first count stamped with the master's clock.
 function adorio_redis_cluster_vote_script()
 {
@@ -280,8 +249,8 @@ LUA . "\n" . adorio_redis_vote_steps();
 }
 
 // Every master's buttons: id, count text, in the order they were first counted (ids first
-// counted in the same microsecond by their bytes). A button whose slot moves while it is read may
-// be met twice.
+// counted in the same microsecond by their bytes), each once. A button whose slot moves to a
+// master already scanned is missed by this read.
 function adorio_redis_cluster_counts($redis)
 {
     $records = array();
