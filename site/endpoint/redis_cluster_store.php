@@ -26,6 +26,9 @@ final class AdorioRedisClusterStore implements AdorioStore
                 return $redis->exists(adorio_redis_key('imported'));
             });
         } catch (RedisException $closed) {
+            if ($this->redis === null) {
+                throw $closed;
+            }
             $this->close();
             $this->redis = adorio_redis_cluster_connect($this->config, false);
             $imported = $this->call(function ($redis) {

@@ -206,3 +206,24 @@ test('a vote lives as long as its session, kept alive by votes on other buttons'
     await php.stop();
   }
 });
+
+test('a vote whose master stalls past the reply\'s deadline is looked up, answered and counted once', async () => {
+  const { endpoint } = clusterSite();
+  const ids = ['box1', 'box2', 'box3', 'box4', 'box5', 'box6'];
+  for (const id of ids) {
+    assert.equal(await post(new Visitor(servers.url), endpoint, `id=${id}`), '1');
+  }
+  // A button on a master other than the one that tells every request whether the count file was
+  // brought in.
+  const importCheck = cluster.owner(Number(redisCli(cluster.ports()[0], 'CLUSTER', 'KEYSLOT', 'adorio:imported')));
+  const held = holders();
+  const id = ids.find((button) => held.get(button).port !== importCheck);
+  const master = cluster.masters.find((server) => server.port === held.get(id).port);
+  master.signal('SIGSTOP');
+  const stalled = post(new Visitor(servers.url), endpoint, `id=${id}`);
+  await sleep(2000);
+  master.signal('SIGCONT');
+  assert.equal(await stalled, '2');
+  assert.ok(endpointLog(servers.errorLog).some((line) => line.includes('the shared store failed: ')), 'the lost reply is logged');
+  assert.equal(await countsText(endpoint), ids.map((button) => `${button},${button === id ? 2 : 1}\r\n`).join(''));
+});
