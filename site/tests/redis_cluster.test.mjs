@@ -207,7 +207,7 @@ test('a vote lives as long as its session, kept alive by votes on other buttons'
   }
 });
 
-test('a vote whose master stalls past the reply\'s deadline is looked up, answered and counted once', async () => {
+test('a vote whose master stalls past the reply\'s deadline is looked up, and counted exactly when answered with a count', async () => {
   const { endpoint } = clusterSite();
   const ids = ['box1', 'box2', 'box3', 'box4', 'box5', 'box6'];
   for (const id of ids) {
@@ -223,7 +223,10 @@ test('a vote whose master stalls past the reply\'s deadline is looked up, answer
   const stalled = post(new Visitor(servers.url), endpoint, `id=${id}`);
   await sleep(2000);
   master.signal('SIGCONT');
-  assert.equal(await stalled, '2');
+  // The lookup may reach the master before the vote does, and withdraw it: then it is not counted.
+  const reply = await stalled;
+  assert.ok(reply === '2' || reply === NOT_UPDATED, reply);
+  const counted = reply === '2' ? 2 : 1;
   assert.ok(endpointLog(servers.errorLog).some((line) => line.includes('the shared store failed: ')), 'the lost reply is logged');
-  assert.equal(await countsText(endpoint), ids.map((button) => `${button},${button === id ? 2 : 1}\r\n`).join(''));
+  assert.equal(await countsText(endpoint), ids.map((button) => `${button},${button === id ? counted : 1}\r\n`).join(''));
 });
