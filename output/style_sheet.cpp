@@ -105,7 +105,8 @@ platform::Text StyleSheet(const StyleProperties& p) {
   css.Add(u"   color: " + platform::ColorText(p.icon_color) + u";");
   css.Add("   display: inline-block;");
   css.Add("   height: " + Decimal(p.icon_size) + "px;");
-  css.Add("   width: " + Decimal(p.icon_size) + "px;").Add("}");
+  // The label may be clipped; the icon never shrinks below its size.
+  css.Add("   width: " + Decimal(p.icon_size) + "px;").Add("   flex-shrink: 0;").Add("}");
   css.Add("#$ID$:hover .icon").Add("{");
   css.Add(u"   color: " + platform::ColorText(p.icon_hover_color) + u";").Add("}");
   css.Add("#$ID$ .count").Add("{").Add("   margin: 0 0 0 0.5em;").Add("}");

@@ -34,7 +34,13 @@ void DrawLineInBox(wxDC& dc, const wxString& text, const wxRect& box, int line_h
 
 CIconComboBox::CIconComboBox(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
     : wxOwnerDrawnComboBox(parent, id, wxString(), pos, size, 0, nullptr, wxCB_READONLY),
-      ScreenDpi(platform::ScreenDpiX()) {}
+      ScreenDpi(platform::ScreenDpiX()) {
+  // The open list keeps the keyboard on the box, and the sheet would take Escape as its Cancel.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && IsPopupShown()) return Dismiss();
+    event.Skip();
+  });
+}
 
 void CIconComboBox::SetLibrary(const platform::Text& library, const platform::Text& library_folder) {
   Library = library;

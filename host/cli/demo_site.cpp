@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "host/project/property_assignment.h"
+#include "host/project/terminal_text.h"
 #include "host/system/loopback.h"
 
 namespace host {
@@ -51,7 +52,7 @@ void ForwardRequestLog(int from) {
     pending.append(block, static_cast<std::size_t>(got));
     for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
       std::string line = pending.substr(0, end);
-      if (!IsRoutine(line)) std::cout << line << std::endl;
+      if (!IsRoutine(line)) std::cout << TerminalSafe(line) << std::endl;
     }
   }
 }
@@ -89,7 +90,7 @@ void ServeSite(const std::string& folder, int port) {
   std::string address = "127.0.0.1:" + std::to_string(port);
   int output[2];
   if (pipe(output) != 0) throw std::runtime_error(std::string("cannot start php: ") + std::strerror(errno));
-  std::cout << "Serving " << folder << " (Ctrl+C stops); open\nhttp://" << address << "/" << std::endl;
+  std::cout << "Serving " << TerminalSafe(folder) << " (Ctrl+C stops); open\nhttp://" << address << "/" << std::endl;
   // The log filter is the child, so that PHP keeps this process (and its
   // signals); the filter ends when PHP and its workers have closed the pipe.
   pid_t filter = fork();

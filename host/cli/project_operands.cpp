@@ -1,9 +1,12 @@
 #include "host/cli/project_operands.h"
 
 #include <iostream>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "host/project/icon_names.h"
+#include "host/project/terminal_text.h"
 
 namespace host {
 
@@ -28,9 +31,16 @@ void EditProject(const std::string& project_path, const std::function<void(Proje
   SaveProject(project, lock.Target());
 }
 
-void WarnAboutIcons(const HostSession& session, const PlacedButton& button) {
-  for (const std::string& warning : IconWarnings(session, button.element_id, ReadRecord(button))) {
-    std::cerr << "adorio-host: warning: " << warning << "\n";
+void WarnAboutIcons(const HostSession& session, const std::vector<PlacedButton>& buttons) {
+  // Many buttons share an icon: each one is looked up once.
+  std::map<std::pair<std::string, std::string>, std::optional<std::string>> looked_up;
+  for (const PlacedButton& button : buttons) {
+    const Record record = ReadRecord(button);
+    const std::pair<std::string, std::string> icon{TextFieldOf(record, "IconLibrary"), TextFieldOf(record, "IconName")};
+    auto [found, fresh] = looked_up.try_emplace(icon);
+    if (fresh) found->second = IconWarning(session, icon.first, icon.second);
+    if (found->second)
+      std::cerr << "adorio-host: warning: " << TerminalSafe(button.element_id + ": " + *found->second) << "\n";
   }
 }
 

@@ -24,7 +24,7 @@ PlacedButton& FindElement(Project& project, const std::string& element, const st
 // Read, change and replace the project with every other editor waiting.
 void EditProject(const std::string& project_path, const std::function<void(Project&)>& change);
 
-// A warning on stderr for each icon the button names that its library lacks.
-void WarnAboutIcons(const HostSession& session, const PlacedButton& button);
+// A warning on stderr for each button whose icon will not show.
+void WarnAboutIcons(const HostSession& session, const std::vector<PlacedButton>& buttons);
 
 }  // namespace host

@@ -10,6 +10,8 @@
 #include "host/cli/command_table.h"
 #include "host/cli/command_usage.h"
 #include "host/cli/usage_error.h"
+#include "host/designer/assert_report.h"
+#include "host/project/terminal_text.h"
 #include "host/system/program_files.h"
 #include "host/system/program_folder.h"
 
@@ -71,9 +73,19 @@ std::string OneLine(std::string message) {
   return message;
 }
 
+// What a command wrote to stdout reached it, or the command failed (a full disk, a closed pipe).
+void FlushOutput() {
+  std::cout.flush();
+  if (!std::cout) throw std::runtime_error("cannot write the output");
+}
+
+void Complain(const std::string& message) { std::cerr << "adorio-host: " << TerminalSafe(OneLine(message)) << "\n"; }
+
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& arguments) {
+  constexpr int kFailure = 1, kUsageError = 2;
+  ReportAsserts();  // no assertion of wx opens a dialog, which on a virtual display waits for ever
   // Outside the try block: an exception thrown by the library's code is
   // answered before the library is unloaded.
   std::optional<ExtensionLibrary> library;
@@ -84,18 +96,21 @@ int RunCommand(const std::vector<std::string>& arguments) {
     CommandRun run = Parse(program, arguments, runs);
     CommandContext context(program, FindProgramFiles(ProgramFolder(), given.library, given.font_library), library);
     run(context);
+    ThrowKeptAssert();
+    FlushOutput();
     return 0;
   } catch (const CLI::CallForVersion& version) {
     std::cout << version.what() << "\n";
     return 0;
   } catch (const UsageError& e) {
-    std::cerr << "adorio-host: " << OneLine(e.what()) << " (adorio-host help lists the commands)\n";
+    Complain(e.what() + std::string(" (adorio-host help lists the commands)"));
+    return kUsageError;
   } catch (const std::exception& e) {
-    std::cerr << "adorio-host: " << OneLine(e.what()) << "\n";
+    Complain(e.what());
   } catch (...) {
-    std::cerr << "adorio-host: the extension failed in an unexpected way\n";
+    Complain("the extension failed in an unexpected way");
   }
-  return 2;
+  return kFailure;
 }
 
 }  // namespace host

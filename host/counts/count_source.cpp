@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <exception>
 #include <memory>
 #include <stdexcept>
 
@@ -14,28 +15,45 @@ namespace {
 constexpr long kConnectSeconds = 10, kTransferSeconds = 30;
 constexpr long kHttpOk = 200, kHttpNotFound = 404;
 
+std::runtime_error TooLarge(const std::string& what) {
+  return std::runtime_error(what + " is larger than " + std::to_string(kLargestCountFile >> 20) + " MiB");
+}
+
 struct Download {
-  std::string bytes;
+  CURL* handle;
+  const std::function<void(std::string_view)>& take;
+  std::size_t received = 0;
   bool too_large = false;
+  std::exception_ptr failure;  // thrown by `take`, carried past curl's C frames
 };
 
+// The body's blocks, handed on only once the answer is known to be the file.
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* target) {
   auto& download = *static_cast<Download*>(target);
   std::size_t length = size * count;
-  if (download.bytes.size() + length > kLargestCountFile) {
+  download.received += length;
+  if (download.received > kLargestCountFile) {
     download.too_large = true;
     return 0;  // ends the transfer
   }
-  download.bytes.append(data, length);
+  long status = 0;
+  curl_easy_getinfo(download.handle, CURLINFO_RESPONSE_CODE, &status);
+  if (status != kHttpOk) return length;  // a page that says why there is no file
+  try {
+    download.take(std::string_view(data, length));
+  } catch (...) {
+    download.failure = std::current_exception();
+    return 0;
+  }
   return length;
 }
 
-std::optional<std::string> Fetch(const std::string& address) {
+bool Fetch(const std::string& address, const std::function<void(std::string_view)>& take) {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) throw std::runtime_error("cannot start an HTTP request");
-  Download download;
-  char error[CURL_ERROR_SIZE] = "";
   CURL* handle = curl.get();
+  Download download{handle, take, 0, false, nullptr};
+  char error[CURL_ERROR_SIZE] = "";
   curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -49,8 +67,9 @@ std::optional<std::string> Fetch(const std::string& address) {
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &download);
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
   CURLcode result = curl_easy_perform(handle);
+  if (download.failure) std::rethrow_exception(download.failure);
   if (download.too_large || result == CURLE_FILESIZE_EXCEEDED) {
-    throw std::runtime_error(address + " is larger than " + std::to_string(kLargestCountFile >> 20) + " MiB");
+    throw TooLarge(address);
   }
   if (result != CURLE_OK) {
     throw std::runtime_error("cannot read " + address + ": " + (error[0] ? error : curl_easy_strerror(result)));
@@ -58,9 +77,9 @@ std::optional<std::string> Fetch(const std::string& address) {
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   // Before the first vote there is no count file; the client script reads that as no likes.
-  if (status == kHttpNotFound) return std::nullopt;
+  if (status == kHttpNotFound) return false;
   if (status != kHttpOk) throw std::runtime_error(address + " answered with status " + std::to_string(status));
-  return download.bytes;
+  return true;
 }
 
 }  // namespace
@@ -79,13 +98,21 @@ std::string CountFileAddress(const std::string& site) {
   return address + (address.back() == '/' ? "" : "/") + kCountFileName;
 }
 
-std::optional<std::string> ReadCountSource(const std::string& source) {
-  if (IsSiteAddress(source)) return Fetch(CountFileAddress(source));
+bool ReadCountSource(const std::string& source, const std::function<void(std::string_view)>& take) {
+  if (IsSiteAddress(source)) return Fetch(CountFileAddress(source), take);
   struct stat folder {};
   if (stat(source.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
     throw std::runtime_error(source + " is neither a publish folder nor an http:// or https:// address");
   }
-  return ReadFile(source + "/" + kCountFileName, kLargestCountFile, false);
+  const std::string path = source + "/" + kCountFileName;
+  std::size_t read = 0;
+  return ReadFileBlocks(path, false, [&](std::string_view block) {
+    read += block.size();
+    if (read > kLargestCountFile) {
+      throw TooLarge(path);
+    }
+    take(block);
+  });
 }
 
 }  // namespace host

@@ -2,8 +2,9 @@
 // the site's address, fetched like a visitor's browser fetches it.
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -14,9 +15,10 @@ bool IsSiteAddress(const std::string& source);
 // page, as the client script fetches it.
 std::string CountFileAddress(const std::string& site);
 
-// The count file's bytes; none when the site has no count file yet (no vote
-// so far). Throws std::runtime_error for a file that cannot be read, an
-// address that does not answer in time or an answer beyond the size bound.
-std::optional<std::string> ReadCountSource(const std::string& source);
+// Hands the count file's bytes to `take` block by block as they come; false
+// when the site has no count file yet (no vote so far). Throws
+// std::runtime_error for a file that cannot be read, an address that does
+// not answer in time or a file beyond the size bound.
+bool ReadCountSource(const std::string& source, const std::function<void(std::string_view)>& take);
 
 }  // namespace host

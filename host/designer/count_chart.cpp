@@ -23,6 +23,9 @@ constexpr int kBar = 18;
 constexpr int kLabelWidth = 240;
 // Room after the longest bar for its count.
 constexpr int kCountWidth = 90;
+// Cairo makes no picture taller; a picture holds the rows that fit, and a line saying how many more there are.
+constexpr int kTallestPicture = 32767;
+constexpr std::size_t kMostRows = (kTallestPicture - 2 * kMargin - 2 * kRow) / kRow;
 const wxColour kBarColour(0xD0, 0x10, 0x4C);
 const wxColour kText(0x20, 0x20, 0x20);
 const wxColour kRule(0xC0, 0xC0, 0xC0);
@@ -79,14 +82,23 @@ void DrawCountChart(wxDC& dc, const CountReport& report, int width) {
   }
 }
 
-void WriteCountChart(const CountReport& report, const std::string& path) {
-  const auto [width, height] = CountChartSize(report);
+std::size_t WriteCountChart(const CountReport& report, const std::string& path) {
+  CountReport charted = report;
+  charted.buttons.resize(std::min(report.buttons.size(), kMostRows));
+  const std::size_t left_out = report.buttons.size() - charted.buttons.size();
+  const auto [width, rows_height] = CountChartSize(charted);
+  const int height = rows_height + (left_out ? kRow : 0);
   wxBitmap bitmap(width, height, 24);
   {
     wxMemoryDC dc(bitmap);
-    DrawCountChart(dc, report, width);
+    DrawCountChart(dc, charted, width);
+    if (left_out) {
+      dc.DrawText(wxString::Format("and %zu more buttons, which counts --csv lists", left_out), kMargin,
+                  height - kMargin - kRow + (kRow - dc.GetCharHeight()) / 2);
+    }
   }
   WritePng(bitmap, path);
+  return charted.buttons.size();
 }
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "host/counts/count_file.h"
 #include "host/counts/count_source.h"
@@ -68,11 +69,11 @@ void CountsWindow::Refresh(const std::string& source) {
   source_->ChangeValue(wxString::FromUTF8(source));
   try {
     wxBusyCursor busy;  // a site may take its time to answer
-    std::optional<std::string> bytes = ReadCountSource(source);
-    report_ = MakeCountReport(document_.Snapshot(), ReadCountRecords(bytes.value_or("")));
-    problem_->SetLabel(bytes ? "" : "No likes yet: " + wxString::FromUTF8(source) + " has no count file.");
+    report_ = MakeCountReport(document_.Snapshot());
+    bool found = ReadCounts(source, report_);
+    problem_->SetLabel(found ? "" : "No likes yet: " + wxString::FromUTF8(source) + " has no count file.");
   } catch (const std::exception& error) {
-    report_ = MakeCountReport(document_.Snapshot(), {});
+    report_ = MakeCountReport(document_.Snapshot());
     problem_->SetLabel("Cannot read the counts: " + wxString::FromUTF8(error.what()));
   }
   chart_->SetVirtualSize(1, CountChartSize(report_).second);  // as wide as the window; rows scroll
@@ -82,7 +83,9 @@ void CountsWindow::Refresh(const std::string& source) {
 
 bool CountsWindow::ExportCsv(const std::string& path) {
   try {
-    ReplaceFile(path, CountCsv(report_), Kept{});
+    std::ostringstream csv;
+    WriteCountCsv(report_, csv);
+    ReplaceFile(path, csv.str(), Kept{});
     return true;
   } catch (const std::exception& error) {
     problem_->SetLabel("Cannot export: " + wxString::FromUTF8(error.what()));

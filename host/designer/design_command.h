@@ -1,4 +1,4 @@
-// adorio-host design PROJECT
+// adorio-host design [PROJECT]
 #pragma once
 
 #include <string>
@@ -7,8 +7,8 @@
 
 namespace host {
 
-// Opens the designer on the project (a new one when the file does not exist)
-// and returns when its window closes. Throws std::runtime_error when the
+// Opens the designer on the project (a new one when the file does not exist,
+// an untitled one when the path is empty) and returns when its window closes. Throws std::runtime_error when the
 // project cannot be read.
 void RunDesignCommand(const HostSession& session, const std::string& project_path);
 

@@ -5,34 +5,33 @@
 #include <map>
 #include <stdexcept>
 
+#include "host/designer/copy_placement.h"
 #include "host/designer/page_geometry.h"
 #include "platform/device_context.h"
 
 namespace host {
 namespace {
 
-// Steps kept to undo; a page of a thousand buttons keeps some tens of megabytes.
+// Steps kept to undo; each keeps what it changed.
 constexpr std::size_t kUndoSteps = 100;
-// How far a copy lands from a button it would cover.
-constexpr int kCopyOffset = 10;
 
 bool Same(const platform::RECT& a, const platform::RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-bool Same(const PlacedButton& a, const PlacedButton& b) {
-  return a.element_id == b.element_id && a.id == b.id && Same(a.bounds, b.bounds) && a.record == b.record;
+// The rectangle moved right and down alike; beyond what an int holds it is off any page.
+std::optional<platform::RECT> Shifted(const platform::RECT& r, std::int64_t by) {
+  const std::int64_t edges[] = {r.left + by, r.top + by, r.right + by, r.bottom + by};
+  for (std::int64_t edge : edges) {
+    if (edge > kFarthestEdge) return std::nullopt;
+  }
+  return platform::RECT{static_cast<int>(edges[0]), static_cast<int>(edges[1]), static_cast<int>(edges[2]),
+                        static_cast<int>(edges[3])};
 }
 
-bool Same(const Project& a, const Project& b) {
-  return a.next_number == b.next_number &&
-         std::equal(a.buttons.begin(), a.buttons.end(), b.buttons.begin(), b.buttons.end(),
-                    [](const PlacedButton& x, const PlacedButton& y) { return Same(x, y); });
-}
-
-platform::RECT Shifted(platform::RECT r, int by) {
-  platform::OffsetRect(&r, by, by);
-  return r;
+std::string EdgesText(const platform::RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
 }
 
 std::vector<std::size_t> Descending(std::vector<std::size_t> indices) {
@@ -53,7 +52,7 @@ void CloseProject(const std::string& path) noexcept {
 
 DesignDocument::~DesignDocument() { CloseProject(path_); }
 
-void DesignDocument::New(const std::string& path) { Reset(Project{}, path, 0); }
+void DesignDocument::New(const std::string& path) { Reset(Project{}, path, true); }
 
 // Taken before the file is read, so that a change made while it is read shows at the next save.
 void DesignDocument::Open(const std::string& path) {
@@ -69,11 +68,11 @@ void DesignDocument::Open(Project project, const std::string& path) {
     if (!Same(on_page, placed.bounds)) ++moved;
     placed.bounds = on_page;
   }
-  Reset(std::move(project), path, moved ? std::nullopt : std::optional<std::size_t>(0));
+  Reset(std::move(project), path, moved == 0);
   moved_onto_page_ = moved;
 }
 
-void DesignDocument::Reset(Project project, const std::string& path, std::optional<std::size_t> saved) {
+void DesignDocument::Reset(Project project, const std::string& path, bool saved) {
   std::vector<Button> opened;
   platform::CStringArray no_folders;
   for (PlacedButton& placed : project.buttons) {
@@ -86,9 +85,8 @@ void DesignDocument::Reset(Project project, const std::string& path, std::option
   path_ = path;
   seen_ = FingerprintOf(path);
   moved_onto_page_ = 0;
-  states_ = {Snapshot()};
-  position_ = 0;
-  saved_ = saved;
+  history_ = UndoHistory(Snapshot(), kUndoSteps);
+  saved_ = saved ? std::optional<std::uint64_t>(history_.CurrentId()) : std::nullopt;
   pending_ = false;
 }
 
@@ -99,7 +97,7 @@ void DesignDocument::Save(const std::string& path, bool overwrite) {
     if (target == path_ && !overwrite && FingerprintOf(file) != seen_) {
       throw ChangedOnDisk(target + " changed since it was opened or saved here");
     }
-    SaveProject(states_[position_], file);
+    SaveProject(history_.Current(), file);
     seen_ = FingerprintOf(file);
   };
   if (std::filesystem::exists(target)) {
@@ -110,7 +108,7 @@ void DesignDocument::Save(const std::string& path, bool overwrite) {
   }
   if (path_ != target) CloseProject(path_);
   path_ = target;
-  saved_ = position_;
+  saved_ = history_.CurrentId();
 }
 
 PublishOptions DesignDocument::PublishingInto(const std::string& folder, const std::optional<RedisStore>& store,
@@ -223,14 +221,21 @@ std::vector<std::size_t> DesignDocument::Duplicate(const std::vector<std::size_t
 }
 
 std::vector<std::size_t> DesignDocument::AddCopies(std::vector<PlacedButton> copies) {
-  auto lies_on_a_button = [&](int by) {
-    return std::any_of(copies.begin(), copies.end(), [&](const PlacedButton& copy) {
-      return std::any_of(buttons_.begin(), buttons_.end(),
-                         [&](const Button& b) { return Same(b.placed.bounds, OnPage(Shifted(copy.bounds, by))); });
-    });
-  };
-  int by = 0;
-  for (std::size_t tries = 0; tries <= buttons_.size() && lies_on_a_button(by); ++tries) by += kCopyOffset;
+  std::vector<platform::RECT> taken;
+  for (const Button& button : buttons_) taken.push_back(button.placed.bounds);
+  std::vector<platform::RECT> on_page;
+  for (const PlacedButton& copy : copies) on_page.push_back(OnPage(copy.bounds));
+  const std::int64_t by = CopyShift(taken, on_page);
+  // A copy the project file could not hold would make the whole project unsaveable.
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    std::optional<platform::RECT> shifted = Shifted(on_page[i], by);
+    if (!shifted || !IsOnThePage(*shifted)) {
+      throw std::runtime_error("the copy of " + copies[i].element_id + " would lie beyond the page's edge at " +
+                               std::to_string(kFarthestEdge) + " pixels (at " + EdgesText(on_page[i]) + " moved by " +
+                               std::to_string(by) + "); no copy was made");
+    }
+    copies[i].bounds = *shifted;
+  }
 
   // Every record is loaded before the first copy joins the page, so a bad one adds nothing.
   const std::int32_t first_number = next_number_;
@@ -239,7 +244,7 @@ std::vector<std::size_t> DesignDocument::AddCopies(std::vector<PlacedButton> cop
   try {
     for (const PlacedButton& copy : copies) {
       PlacedButton placed = NewButton();
-      placed.bounds = OnPage(Shifted(copy.bounds, by));
+      placed.bounds = copy.bounds;
       placed.record = copy.record;
       ExtensionLibrary::Object object = session_.Open(placed, no_folders);
       added.push_back({std::move(placed), std::move(object)});
@@ -276,33 +281,21 @@ void DesignDocument::SetBounds(std::size_t index, const platform::RECT& bounds) 
 void DesignDocument::Commit() {
   if (!pending_) return;
   pending_ = false;
-  Project now = Snapshot();
-  if (Same(now, states_[position_])) return;
-  states_.resize(position_ + 1);  // what was undone cannot be redone after a new change
-  if (saved_ && *saved_ > position_) saved_.reset();
-  states_.push_back(std::move(now));
-  ++position_;
-  if (states_.size() > kUndoSteps + 1) {
-    states_.erase(states_.begin());
-    --position_;
-    if (saved_) saved_ = *saved_ == 0 ? std::nullopt : std::optional<std::size_t>(*saved_ - 1);
-  }
+  history_.Record(Snapshot());
 }
 
 void DesignDocument::Undo() {
   Commit();
-  if (position_ == 0) return;
-  --position_;
-  Restore(states_[position_]);
+  if (!history_.CanUndo()) return;
+  Restore(history_.Undo());
 }
 
 void DesignDocument::Redo() {
   if (!CanRedo()) return;
-  ++position_;
-  Restore(states_[position_]);
+  Restore(history_.Redo());
 }
 
-void DesignDocument::Restore(Project& to) {
+void DesignDocument::Restore(const Project& to) {
   std::map<std::string, std::size_t> live;
   for (std::size_t i = 0; i < buttons_.size(); ++i) live[buttons_[i].placed.element_id] = i;
   // New objects first: should one fail, the live buttons are still whole.
@@ -326,7 +319,7 @@ void DesignDocument::Restore(Project& to) {
   }
   buttons_ = std::move(restored);
   next_number_ = std::max(next_number_, to.next_number);
-  to.next_number = next_number_;
+  history_.KeepNextNumber(next_number_);
 }
 
 void DesignDocument::MinimumSize(std::size_t index, int& width, int& height) const {

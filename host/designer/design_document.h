@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/designer/undo_history.h"
 #include "host/project/host_session.h"
 #include "host/publish/site_publisher.h"
 #include "host/publish/store_config.h"
@@ -52,7 +53,7 @@ class DesignDocument {
                const std::function<bool(const std::vector<std::string>& foreign)>& may_replace) const;
 
   const std::string& Path() const { return path_; }
-  bool Modified() const { return pending_ || saved_ != position_; }
+  bool Modified() const { return pending_ || saved_ != history_.CurrentId(); }
   const std::vector<Button>& Buttons() const { return buttons_; }
   // The project as Save would write it now.
   Project Snapshot() const;
@@ -70,8 +71,10 @@ class DesignDocument {
   bool EditProperties(std::size_t index, platform::HWND parent);
   // The buttons as text for the clipboard, and buttons made from such text:
   // new element ids, moved down and right until none lies on a button
-  // already there. Paste throws std::runtime_error for text that holds no
-  // buttons or a record the extension cannot load; the indices are the new buttons'.
+  // already there. Paste and Duplicate throw std::runtime_error and make no
+  // copy when a copy would lie beyond the page a project holds, and Paste for
+  // text that holds no buttons or a record the extension cannot load; the
+  // indices are the new buttons'.
   std::string Copy(const std::vector<std::size_t>& indices) const;
   std::vector<std::size_t> Paste(const std::string& text);
   std::vector<std::size_t> Duplicate(const std::vector<std::size_t>& indices);
@@ -84,8 +87,8 @@ class DesignDocument {
   void Commit();
   void MinimumSize(std::size_t index, int& width, int& height) const;
 
-  bool CanUndo() const { return pending_ || position_ > 0; }
-  bool CanRedo() const { return !pending_ && position_ + 1 < states_.size(); }
+  bool CanUndo() const { return pending_ || history_.CanUndo(); }
+  bool CanRedo() const { return !pending_ && history_.CanRedo(); }
   void Undo();
   void Redo();
 
@@ -99,8 +102,8 @@ class DesignDocument {
   std::vector<std::size_t> AddCopies(std::vector<PlacedButton> copies);
   // Makes the live buttons those of `to`, keeping the objects whose records
   // did not change; element numbers once given stay used.
-  void Restore(Project& to);
-  void Reset(Project project, const std::string& path, std::optional<std::size_t> saved);
+  void Restore(const Project& to);
+  void Reset(Project project, const std::string& path, bool saved);
 
   const HostSession& session_;
   std::string path_;
@@ -109,11 +112,9 @@ class DesignDocument {
   std::vector<Button> buttons_;
   std::size_t moved_onto_page_ = 0;
 
-  // The document after each step, the live buttons being states_[position_]
-  // unless changes are pending; none saved when the saved state was dropped.
-  std::vector<Project> states_;
-  std::size_t position_ = 0;
-  std::optional<std::size_t> saved_;
+  // The steps to undo and redo; the live buttons are its state shown unless changes are pending.
+  UndoHistory history_{Project{}, 0};
+  std::optional<std::uint64_t> saved_;  // the state saved last, by its number; none when there is none
   bool pending_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "host/designer/designer_frame.h"
 
+#include <gdk/gdk.h>
 #include <wx/aboutdlg.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -11,11 +12,14 @@
 #include <wx/textdlg.h>
 #include <wx/toolbar.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "host/designer/browser_view.h"
+#include "host/designer/clipboard_reader.h"
 #include "host/designer/counts_window.h"
 #include "host/designer/desktop_opener.h"
+#include "host/designer/guarded_action.h"
 #include "host/designer/page_canvas.h"
 #include "host/designer/publish_dialog.h"
 #include "host/designer/toolbar_image.h"
@@ -47,11 +51,21 @@ constexpr std::size_t kRecentProjects = 8;
 constexpr int kStatusFieldWidth = 280;
 const wxSize kLeastClientSize(kStatusFieldWidth + 200, 160);
 
+// A program that does not answer at once gives nothing.
+constexpr std::chrono::milliseconds kClipboardWait{5000};
+
+// Empty when the clipboard holds no buttons; throws ClipboardTooLarge when it holds more than they can be.
+// Another program's offer is read up to the limit; the designer's own is in this process already.
 std::string ClipboardButtons() {
+  if (!gdk_selection_owner_get(GDK_SELECTION_CLIPBOARD)) {
+    return ReadForeignClipboard(ButtonsFormat().GetId().utf8_string(), kLargestClipboard, kClipboardWait)
+        .value_or(std::string());
+  }
   wxClipboardLocker open;
   if (!open || !wxTheClipboard->IsSupported(ButtonsFormat())) return {};
   wxCustomDataObject data(ButtonsFormat());
-  if (!wxTheClipboard->GetData(data) || data.GetSize() > kLargestClipboard) return {};
+  if (!wxTheClipboard->GetData(data)) return {};
+  if (data.GetSize() > kLargestClipboard) throw ClipboardTooLarge(data.GetSize(), kLargestClipboard);
   return std::string(static_cast<const char*>(data.GetData()), data.GetSize());
 }
 
@@ -142,6 +156,7 @@ void DesignerFrame::BuildMenu() {
                 "Serve the page on this computer and open it in the browser", &DesignerFrame::OnViewInBrowser,
                 "Cannot show the page in a browser");
   file->AppendSeparator();
+  file->Append(wxID_CLOSE, "&Close\tCtrl+W", "Close the window; unsaved changes are asked about first");
   file->Append(wxID_EXIT, "&Quit\tCtrl+Q", "Close the designer");
   history_.UseMenu(recent);
   {
@@ -160,8 +175,10 @@ void DesignerFrame::BuildMenu() {
   SetAcceleratorTable(wxAcceleratorTable(1, &redo));
   BindCommand(
       wxEVT_MENU, wxID_FILE1, wxID_FILE9, [this](wxCommandEvent& e) { OnOpenRecent(e); }, "Cannot open the project");
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+  for (int id : {wxID_CLOSE, wxID_EXIT}) {
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, id);
+  }
 }
 
 void DesignerFrame::BuildEditMenu(wxMenuBar& bar) {
@@ -248,19 +265,12 @@ void DesignerFrame::AppendCommand(wxMenu& menu, int id, const wxString& label, c
   BindCommand(wxEVT_MENU, id, handler, failed);
 }
 
-// A failure that escaped a handler would end the event loop and the designer with it, unsaved work and all.
 void DesignerFrame::BindCommand(const wxEventTypeTag<wxCommandEvent>& type, int first, int last,
                                 std::function<void(wxCommandEvent&)> handler, const std::string& failed) {
   Bind(
       type,
       [this, handler = std::move(handler), failed](wxCommandEvent& event) {
-        try {
-          handler(event);
-        } catch (const std::exception& error) {
-          ShowError(failed, error);
-        } catch (...) {
-          ShowError(failed, std::runtime_error("the extension failed in an unexpected way"));
-        }
+        Guarded(this, failed, [&] { handler(event); });
       },
       first, last);
 }
@@ -447,11 +457,7 @@ void DesignerFrame::OnCopy(wxCommandEvent&) {
 void DesignerFrame::OnPaste(wxCommandEvent&) {
   const std::string text = ClipboardButtons();
   if (text.empty()) return SetStatusText("The clipboard holds no buttons");
-  try {
-    canvas_->Select(document_.Paste(text));
-  } catch (const std::exception& error) {
-    ShowError("Cannot paste", error);
-  }
+  canvas_->Select(document_.Paste(text));
   Edited();
 }
 
@@ -571,9 +577,7 @@ void DesignerFrame::OnClose(wxCloseEvent& event) {
   Destroy();
 }
 
-void DesignerFrame::ShowError(const std::string& what, const std::exception& error) {
-  wxMessageBox(FromUtf8(what + ":\n" + error.what()), "Adorio designer", wxOK | wxICON_ERROR, this);
-}
+void DesignerFrame::ShowError(const std::string& what, const std::exception& error) { ShowFailure(this, what, error); }
 
 void DesignerFrame::UpdateTitle() {
   const std::string name =

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "host/designer/assert_report.h"
 #include "host/designer/desktop_opener.h"
 #include "host/designer/gui_session.h"
 #include "platform/window/window.h"
@@ -29,6 +30,7 @@ void RunEditCommand(const HostSession& session, const std::string& path, const s
   platform::Window parent{host_window};
   object->Properties(&parent);
   host_window->Destroy();
+  ThrowKeptAssert();  // the sheet may not have kept what it showed
 
   HostSession::Save(*object, *button);
   if (button->record == before.record) return;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "host/designer/assert_report.h"
 #include "host/system/virtual_display.h"
 #include "platform/application_fonts.h"
 
@@ -39,6 +40,9 @@ GuiSession::~GuiSession() {
   wxEntryCleanup();
 }
 
-void GuiSession::Run() { wxTheApp->OnRun(); }
+void GuiSession::Run() {
+  wxTheApp->OnRun();
+  ThrowKeptAssert();
+}
 
 }  // namespace host

@@ -19,7 +19,8 @@ class GuiSession {
   GuiSession(const GuiSession&) = delete;
   GuiSession& operator=(const GuiSession&) = delete;
 
-  // Runs the event loop until the last window closes.
+  // Runs the event loop until the last window closes. Throws AssertFailure
+  // when an assertion of wx failed in it and was not told.
   void Run();
 
  private:

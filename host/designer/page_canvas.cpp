@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "host/designer/guarded_action.h"
 #include "host/designer/page_geometry.h"
 #include "host/designer/page_picture.h"
 #include "platform/device_context.h"
@@ -57,22 +58,23 @@ PageCanvas::PageCanvas(wxWindow* parent, DesignDocument& document, std::function
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetScrollRate(10, 10);
   Bind(wxEVT_PAINT, &PageCanvas::OnPaint, this);
-  Bind(wxEVT_LEFT_DOWN, &PageCanvas::OnLeftDown, this);
-  Bind(wxEVT_MOTION, &PageCanvas::OnMotion, this);
-  Bind(wxEVT_LEFT_UP, &PageCanvas::OnLeftUp, this);
-  Bind(wxEVT_LEFT_DCLICK, &PageCanvas::OnLeftDoubleClick, this);
+  BindGuarded(wxEVT_LEFT_DOWN, &PageCanvas::OnLeftDown, "Cannot select");
+  BindGuarded(wxEVT_MOTION, &PageCanvas::OnMotion, "Cannot move the button");
+  BindGuarded(wxEVT_LEFT_UP, &PageCanvas::OnLeftUp, "Cannot move the button");
+  BindGuarded(wxEVT_LEFT_DCLICK, &PageCanvas::OnLeftDoubleClick, "Cannot open the settings");
   Bind(wxEVT_MOUSEWHEEL, &PageCanvas::OnWheel, this);
-  Bind(wxEVT_KEY_DOWN, &PageCanvas::OnKeyDown, this);
-  Bind(wxEVT_CONTEXT_MENU, &PageCanvas::OnContextMenu, this);
-  Bind(wxEVT_MOUSE_CAPTURE_LOST, &PageCanvas::OnCaptureLost, this);
-  Bind(
-      wxEVT_MENU,
-      [this](wxCommandEvent&) {
-        if (std::optional<wxPoint> at = PointerOnPage()) Select({document_.AddAt(at->x, at->y)});
-        Changed();
-      },
-      kPlaceHere);
+  BindGuarded(wxEVT_KEY_DOWN, &PageCanvas::OnKeyDown, "Cannot change the page");
+  BindGuarded(wxEVT_CONTEXT_MENU, &PageCanvas::OnContextMenu, "Cannot show the menu");
+  BindGuarded(wxEVT_MOUSE_CAPTURE_LOST, &PageCanvas::OnCaptureLost, "Cannot move the button");
+  BindGuarded(wxEVT_MENU, &PageCanvas::OnPlaceHere, "Cannot add a button", kPlaceHere);
   Reload();
+}
+
+template <typename Event>
+void PageCanvas::BindGuarded(const wxEventTypeTag<Event>& type, void (PageCanvas::*handler)(Event&),
+                             const std::string& failed, int id) {
+  Bind(
+      type, [this, handler, failed](Event& event) { Guarded(this, failed, [&] { (this->*handler)(event); }); }, id);
 }
 
 void PageCanvas::Select(std::vector<std::size_t> indices) {
@@ -260,6 +262,9 @@ void PageCanvas::OnMotion(wxMouseEvent& event) {
 }
 
 void PageCanvas::DragTo(const wxPoint& point, bool snap) {
+  // A click is no drag: the button stays off the grid where it was.
+  if (!drag_->moved && point == drag_->from) return;
+  drag_->moved = true;
   int dx = point.x - drag_->from.x, dy = point.y - drag_->from.y;
   platform::RECT grabbed{};
   std::vector<platform::RECT> starts;
@@ -380,7 +385,14 @@ void PageCanvas::OnKeyDown(wxKeyEvent& event) {
 }
 
 void PageCanvas::OnContextMenu(wxContextMenuEvent& event) {
-  wxPoint at = event.GetPosition() == wxDefaultPosition ? wxPoint(0, 0) : ScreenToClient(event.GetPosition());
+  const bool from_keyboard = event.GetPosition() == wxDefaultPosition;
+  wxPoint at = from_keyboard ? wxPoint(0, 0) : ScreenToClient(event.GetPosition());
+  // The pointer moves to the menu's item before it is clicked; the button goes where the menu was asked for.
+  if (from_keyboard) {
+    place_here_ = PointerOnPage();
+  } else {
+    place_here_ = PagePoint(at);
+  }
   if (std::optional<std::size_t> hit = ButtonAt(PagePoint(at)); hit && !selection_.Contains(*hit)) {
     selection_.Set({*hit});
     Changed();
@@ -397,6 +409,11 @@ void PageCanvas::OnContextMenu(wxContextMenuEvent& event) {
   const bool any = !selection_.Empty();
   for (int id : {wxID_CUT, wxID_COPY, wxID_DUPLICATE, wxID_DELETE, wxID_PROPERTIES}) menu.Enable(id, any);
   PopupMenu(&menu, at);
+}
+
+void PageCanvas::OnPlaceHere(wxCommandEvent&) {
+  if (place_here_) Select({document_.AddAt(place_here_->x, place_here_->y)});
+  Changed();
 }
 
 void PageCanvas::Nudge(int dx, int dy) {

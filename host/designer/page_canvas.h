@@ -48,6 +48,7 @@ class PageCanvas : public wxScrolledCanvas {
     wxPoint from;
     std::size_t grabbed;
     std::vector<std::pair<std::size_t, platform::RECT>> start;
+    bool moved = false;  // the pointer left the point it went down at
   };
   struct Band {
     wxPoint from, to;
@@ -63,6 +64,11 @@ class PageCanvas : public wxScrolledCanvas {
   void OnKeyDown(wxKeyEvent& event);
   void OnContextMenu(wxContextMenuEvent& event);
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  void OnPlaceHere(wxCommandEvent& event);
+  // Binds a handler whose failure is told in a message headed `failed`.
+  template <typename Event>
+  void BindGuarded(const wxEventTypeTag<Event>& type, void (PageCanvas::*handler)(Event&), const std::string& failed,
+                   int id = wxID_ANY);
 
   void DrawGrid(wxDC& dc, const platform::RECT& area) const;
   void DrawSelection(wxDC& dc) const;
@@ -82,6 +88,7 @@ class PageCanvas : public wxScrolledCanvas {
   std::vector<std::string> selected_ids_;  // what Reload selects again
   std::optional<Drag> drag_;
   std::optional<Band> band_;
+  std::optional<wxPoint> place_here_;  // where the context menu was opened, on the page
   std::size_t zoom_step_;
   wxSize page_size_;  // at the zoom
   bool grid_ = false;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "host/project/nearest_names.h"
 #include "iconfont/catalogue.h"
+#include "iconfont/font_files.h"
 #include "iconfont/glyph_entry.h"
 #include "iconfont/glyph_map.h"
+#include "iconfont/icon_svg.h"
+#include "platform/files.h"
 #include "platform/string_array.h"
 
 namespace host {
@@ -27,6 +31,23 @@ std::string Nearest(const std::vector<std::string>& known, const std::string& wa
   std::string list;
   for (const std::string& name : NearestNames(known, wanted)) list += (list.empty() ? "" : ", ") + name;
   return list.empty() ? "" : "; nearest: " + list;
+}
+
+std::string FontFile(const HostSession& session, const std::string& library) {
+  const platform::Text wide_library = platform::FromUtf8(library);
+  return platform::NativePath(iconfont::IsFontAwesome(wide_library)
+                                  ? iconfont::GetFontAwesomeFileName(session.IconFolders())
+                                  : iconfont::GetIconFontFileName(session.IconFolders(), wide_library));
+}
+
+// A font file cut short or damaged draws no icon, on the page as in the preview.
+std::optional<std::string> NoOutline(const HostSession& session, const std::string& library, const std::string& name) {
+  if (!iconfont::GetIconSVG(session.IconFolders(), platform::FromUtf8(library), platform::FromUtf8(name)).empty()) {
+    return std::nullopt;
+  }
+  const std::string file = FontFile(session, library);
+  if (file.empty()) return "no font file in the folder of " + library + ": the button shows no icon";
+  return "the icon font " + file + " holds no outline of \"" + name + "\" (damaged?): the button shows no icon";
 }
 
 }  // namespace
@@ -60,12 +81,13 @@ std::vector<std::string> GlyphNames(const HostSession& session, const std::strin
   return names;
 }
 
-std::vector<std::string> IconWarnings(const HostSession& session, const std::string& element_id, const Record& record) {
-  std::string library = TextFieldOf(record, "IconLibrary"), name = TextFieldOf(record, "IconName");
-  if (!HasLibrary(session, library)) return {element_id + ": " + NoSuchLibrary(session, library)};
+std::optional<std::string> IconWarning(const HostSession& session, const std::string& library,
+                                       const std::string& name) {
+  if (!HasLibrary(session, library)) return NoSuchLibrary(session, library);
   std::vector<std::string> names = GlyphNames(session, library);
-  if (name.empty() || HasGlyph(names, library, name)) return {};
-  return {element_id + ": no icon \"" + name + "\" in " + library + Nearest(names, name)};
+  if (name.empty()) return std::nullopt;
+  if (!HasGlyph(names, library, name)) return "no icon \"" + name + "\" in " + library + Nearest(names, name);
+  return NoOutline(session, library, name);
 }
 
 }  // namespace host

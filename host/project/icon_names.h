@@ -2,6 +2,7 @@
 // each, as a person looks them up, and the warnings for names they lack.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,10 @@ std::string NoSuchLibrary(const HostSession& session, const std::string& library
 // The library's glyph names in their listing order.
 std::vector<std::string> GlyphNames(const HostSession& session, const std::string& library);
 
-// One line per icon property the font library does not know, with the
-// nearest names it does; none when both are known. The record is stored
-// all the same, as the designer stores it.
-std::vector<std::string> IconWarnings(const HostSession& session, const std::string& element_id, const Record& record);
+// What keeps the button's icon from showing, in one line: a library or an
+// icon name the font library does not know, with the nearest names it does,
+// or a font file that draws no icon (cut short, damaged). The record is
+// stored all the same, as the designer stores it.
+std::optional<std::string> IconWarning(const HostSession& session, const std::string& library, const std::string& name);
 
 }  // namespace host

@@ -40,6 +40,7 @@ TEST(StyleSheet, DefaultButtonGivesAllRules) {
                                              "   display: inline-block;",
                                              "   height: 24px;",
                                              "   width: 24px;",
+                                             "   flex-shrink: 0;",
                                              "}",
                                              "#$ID$:hover .icon",
                                              "{",
@@ -75,7 +76,7 @@ TEST_P(StyleSheetLineTest, PropertyShowsInItsLine) {
   StyleProperties properties = Defaults();
   GetParam().change(properties);
   auto lines = Lines(StyleSheet(properties));
-  ASSERT_EQ(lines.size(), 47u);
+  ASSERT_EQ(lines.size(), 48u);
   EXPECT_EQ(lines[GetParam().line - 1], GetParam().expected);
 }
 
@@ -109,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"icon colour", [](StyleProperties& p) { p.icon_color = 0x00FF00; }, 27, "   color: #00FF00;"},
         LineCase{"icon height", [](StyleProperties& p) { p.icon_size = 40; }, 29, "   height: 40px;"},
         LineCase{"icon width", [](StyleProperties& p) { p.icon_size = 40; }, 30, "   width: 40px;"},
-        LineCase{"hover", [](StyleProperties& p) { p.icon_hover_color = 0x0000FF; }, 34, "   color: #FF0000;"},
-        LineCase{"hover blue", [](StyleProperties& p) { p.icon_hover_color = 0xFF0000; }, 34, "   color: #0000FF;"}));
+        LineCase{"hover", [](StyleProperties& p) { p.icon_hover_color = 0x0000FF; }, 35, "   color: #FF0000;"},
+        LineCase{"hover blue", [](StyleProperties& p) { p.icon_hover_color = 0xFF0000; }, 35, "   color: #0000FF;"}));
 
 struct SizeCase {
   std::int32_t points;

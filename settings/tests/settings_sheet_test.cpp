@@ -340,6 +340,21 @@ TEST_F(SettingsSheetTest, TheColourButtonsChooseFromThePaletteByKeys) {
   EXPECT_EQ(button_.IconHoverColor, 0x0000FFu) << "Escape keeps the colour";
 }
 
+// Escape in an open list closes that list only; the sheet and its edits stay.
+TEST_F(SettingsSheetTest, EscapeInTheOpenIconListClosesTheListOnly) {
+  Edit([](const Sheet& sheet) {
+    TypeInto(sheet.Field(IDC_LIKES), "Hearts");
+    CIconComboBox& names = sheet.IconNames();
+    Click(names, wxPoint(names.GetSize().x / 2, names.GetSize().y / 2));
+    ASSERT_TRUE(names.IsPopupShown());
+    PressKey(WXK_ESCAPE);
+    EXPECT_FALSE(names.IsPopupShown());
+    ASSERT_TRUE(sheet.IsOpen());
+    sheet.Ok();
+  });
+  EXPECT_EQ(button_.LikesText, u"Hearts");
+}
+
 TEST_F(SettingsSheetTest, WithoutAFontLibraryFolderTheLibraryListIsDisabled) {
   button_.SetFontLibraryFolder(u"", u"");
   Edit([](const Sheet& sheet) {

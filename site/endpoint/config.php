@@ -52,6 +52,21 @@ const ADORIO_ID_FORBIDDEN = ",\r\n|";
 const ADORIO_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 // Room for everything but the file and its changed copy.
 const ADORIO_MEMORY_MARGIN = 1048576;
+// The index of where each id's record starts, beside the count file: votes that keep a count's
+// number of digits change it in place and new ids are appended, each with one write. Its table
+// starts with room for more ids, and is rebuilt once the shifts that rewrites left fill its list.
+// A record is read in one piece: its id and this much of its count field.
+const ADORIO_INDEX_SUFFIX = '.index';
+const ADORIO_INDEX_MIN_SLOTS = 1024;
+const ADORIO_INDEX_ROOM = 1024;
+const ADORIO_INDEX_MAX_SHIFTS = 2048;
+const ADORIO_INDEX_RECORD_READ = 64;
+// What building the table holds per record, beside the file itself.
+const ADORIO_INDEX_RECORD_MEMORY = 200;
+// Writes in place are kept in the index and named in the journal's first lines before they are
+// made, so that a holder killed among them has them made whole by the next one ("J w<number>
+// earlier later").
+const ADORIO_JOURNAL_WRITES = 'w';
 
 // Beside the endpoint, a PHP file returning an array that names a shared store; without one the
 // counts live in the count file and the sessions where PHP keeps them.

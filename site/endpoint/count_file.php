@@ -1,13 +1,20 @@
 <?php
 // The count file: finding its records, stepping their counts and rewriting it whole.
 
-// Applies the votes (token => vote) in their order to the count file in one rewrite and gives
-// each one's reply, and the id's count as it then stands. $mark(inode) is told the inode of the
-// new file before it replaces the old one, and may stop it. Without $write nothing is written and
-// the votes that would change the file get its failure.
+// Applies the votes (token => vote) in their order to the count file in one commit and gives
+// each one's reply, and the id's count as it then stands. Through the index where it serves the
+// file as it is (count_in_place.php), else by reading the file whole and rewriting it, after which
+// the index is built afresh. $mark(inode) is told the inode of a new file before it replaces the
+// old one, $mark(null, writes) the writes in place before they are made, and either may stop the
+// commit. Without $write nothing is written and the votes that would change the file get its
+// failure.
 function adorio_commit($files, $votes, $write, $mark)
 {
     $path = $files['count'] === null ? adorio_count_path() : $files['count'];
+    $indexed = $write && $path !== null ? adorio_commit_indexed($files, $path, $votes, $mark) : null;
+    if ($indexed !== null) {
+        return $indexed;
+    }
     $content = $path === null ? '' : adorio_read_counts($path);
     if ($content === null) {
         return array('replies' => array_fill_keys(array_keys($votes), ADORIO_NOT_UPDATED), 'content' => '', 'records' => array());
@@ -22,38 +29,49 @@ function adorio_commit($files, $votes, $write, $mark)
         return adorio_write_counts($file, $content, $applied['records']);
     };
     if ($write && adorio_replace_file($target, $writer, $files, $mark)) {
+        $stamp = adorio_index_stamp($target);
+        if ($stamp !== null) {
+            adorio_index_build($files, (string) @file_get_contents($target), $stamp);
+        }
         return $committed;
     }
     $failure = array_fill_keys($applied['changed'], $path === null ? ADORIO_NOT_CREATED : ADORIO_NOT_UPDATED);
     return array('replies' => array_replace($applied['replies'], $failure), 'content' => $content, 'records' => array());
 }
 
-// Each vote in turn on the text, as if each were written alone: a changed record keeps its place
-// (array('start' => offset or null for a new one, 'length', 'count') an id), an undo of an id
-// without a record changes nothing. The replies, the records changed and the tokens of the votes
-// that changed them.
+// The votes applied to the text, the records found by searching it.
 function adorio_apply_votes($content, $votes)
 {
-    $first = adorio_records_start($content);
     $ids = array();
     foreach ($votes as $vote) {
         $ids[$vote['id']] = $vote['id'];
     }
-    $found = adorio_find_records($content, $first, array_values($ids));
+    $starts = adorio_find_records($content, adorio_records_start($content), array_values($ids));
+    $found = array();
+    foreach ($ids as $id) {
+        $found[$id] = isset($starts[$id]) ? array('start' => $starts[$id]) + adorio_record_at($content, $starts[$id], $starts[$id] + strlen($id)) : null;
+    }
+    return adorio_apply_found($found, $votes);
+}
+
+// Each vote in turn on the records found (id => array('start' => offset, 'length', 'count', ...)
+// or null), as if each were written alone: a changed record keeps its place, a new one has the
+// start null, and 'was' is the count before the commit; an undo of an id without a record changes
+// nothing. The replies, the records changed and the tokens of the votes that changed them.
+function adorio_apply_found($found, $votes)
+{
     $records = array();
     $replies = array();
     $changed = array();
     foreach ($votes as $token => $vote) {
         $id = $vote['id'];
         if (!isset($records[$id])) {
-            $start = isset($found[$id]) ? $found[$id] : null;
-            if ($start === null && $vote['step'] < 0) {
+            if ($found[$id] === null && $vote['step'] < 0) {
                 $replies[$token] = '0';
                 continue;
             }
-            $records[$id] = $start === null
-                ? array('start' => null, 'length' => 0, 'count' => '0')
-                : array('start' => $start) + adorio_record_at($content, $start, $start + strlen($id));
+            $records[$id] = $found[$id] === null ? array('start' => null, 'length' => 0, 'count' => '0') : $found[$id];
+            $records[$id]['was'] = $records[$id]['count'];
         }
         $records[$id]['count'] = adorio_stepped($records[$id]['count'], $vote['step']);
         $replies[$token] = $records[$id]['count'];
@@ -62,13 +80,18 @@ function adorio_apply_votes($content, $votes)
     return array('replies' => $replies, 'changed' => $changed, 'records' => $records);
 }
 
-// The id's count after the commit: 0 without a record.
+// The id's count after the commit: 0 without a record. A commit through the index read no text:
+// the file as it now stands is read.
 function adorio_count_after($commit, $id)
 {
     if (isset($commit['records'][$id])) {
         return $commit['records'][$id]['count'];
     }
     $content = $commit['content'];
+    if ($content === null) {
+        $path = adorio_count_path();
+        $content = $path === null ? '' : (string) adorio_read_counts($path);
+    }
     $start = adorio_find_record($content, adorio_records_start($content), $id);
     if ($start === null) {
         return '0';

@@ -79,6 +79,7 @@ function adorio_store_files()
         'lock' => $folder . '/' . $base . ADORIO_LOCK_SUFFIX,
         'journal' => $folder . '/' . $base . ADORIO_JOURNAL_SUFFIX,
         'old journal' => $folder . '/' . $base . ADORIO_OLD_JOURNAL_SUFFIX,
+        'index' => $folder . '/' . $base . ADORIO_INDEX_SUFFIX,
     );
 }
 
@@ -152,8 +153,8 @@ function adorio_lead($files, $journal, $vote)
     $votes = $journal->entered() ? $waiting['votes'] : adorio_journal_with($waiting, $vote);
     // Every new count file is named in the first lines before it replaces the old one, votes or
     // none: a line left naming the old file would have its votes applied again.
-    $mark = !$waiting['generations'] ? null : function ($inode) use ($waiting) {
-        return adorio_journal_mark($waiting['generations'], $inode);
+    $mark = !$waiting['generations'] ? null : function ($inode, $writes = null) use ($waiting) {
+        return adorio_journal_mark($waiting['generations'], $writes === null ? $inode : ADORIO_JOURNAL_WRITES . $writes);
     };
     $commit = adorio_commit($files, $votes, true, $mark);
     adorio_journal_settle($waiting, $commit['replies']);

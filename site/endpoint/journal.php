@@ -180,20 +180,21 @@ function adorio_journal_withdrawn($journal, $at)
     return stream_get_contents($journal, 1, $at + 1) === ADORIO_JOURNAL_WITHDRAWN;
 }
 
-// array('inode' => ..., 'earlier' => ..., 'later' => ...), or null when the journal has no such
-// first line.
+// array('inode' => ..., 'writes' => the number of writes in place or null, 'earlier' => ...,
+// 'later' => ...), or null when the journal has no such first line.
 function adorio_journal_header($journal)
 {
     $line = stream_get_contents($journal, ADORIO_JOURNAL_HEADER_BYTES, 0);
-    if (!is_string($line) || strlen($line) !== ADORIO_JOURNAL_HEADER_BYTES || !preg_match('/^J ([0-9]{1,19}) ([0-9]{1,19}) ([0-9]{1,19}) *\n$/', $line, $fields)) {
+    if (!is_string($line) || strlen($line) !== ADORIO_JOURNAL_HEADER_BYTES || !preg_match('/^J (' . ADORIO_JOURNAL_WRITES . '?)([0-9]{1,19}) ([0-9]{1,19}) ([0-9]{1,19}) *\n$/', $line, $fields)) {
         return null;
     }
-    $earlier = (int) $fields[2];
-    $later = (int) $fields[3];
+    $earlier = (int) $fields[3];
+    $later = (int) $fields[4];
     if ($earlier < ADORIO_JOURNAL_HEADER_BYTES || $later < $earlier) {
         return null;
     }
-    return array('inode' => (int) $fields[1], 'earlier' => $earlier, 'later' => $later);
+    $writes = $fields[1] === '' ? null : (int) $fields[2];
+    return array('inode' => $writes === null ? (int) $fields[2] : 0, 'writes' => $writes, 'earlier' => $earlier, 'later' => $later);
 }
 
 function adorio_journal_header_line($inode, $earlier, $later)
@@ -202,9 +203,14 @@ function adorio_journal_header_line($inode, $earlier, $later)
 }
 
 // The offset up to which the journal's votes are in the count file: the later one of the first
-// line while the count file is the file of the inode named there, else the earlier.
+// line while the count file is the file of the inode named there, else the earlier. A first line
+// naming writes in place has them made whole first (a holder killed among them); they reach the
+// later offset then.
 function adorio_journal_applied($header, $files)
 {
+    if ($header['writes'] !== null) {
+        return adorio_index_redo($files, $header['writes']) ? $header['later'] : $header['earlier'];
+    }
     clearstatcache(true);
     $count = $files['count'] === null ? false : @stat($files['count']);
     $inCount = $header['inode'] !== 0 && $count !== false && $count['ino'] === $header['inode'];
@@ -399,7 +405,8 @@ function adorio_journal_vote($token, $body)
     return array('token' => $token, 'id' => $id, 'step' => $step);
 }
 
-// Before the new count file of the inode replaces the old one, every generation's first line
+// Before the new count file of the inode replaces the old one, or before writes in place (the
+// inode then "w" and the number under which the index keeps them), every generation's first line
 // names it with the offset its votes then reach: one write of a few bytes in place each.
 function adorio_journal_mark($generations, $inode)
 {

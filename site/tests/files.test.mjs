@@ -57,6 +57,11 @@ const squatters = [
   ['adorio_db.journal', makeUnreadable, '5', '1'],
   ['adorio_db.journal', makePipe, '5', '1'],
   ['adorio_db.journal', linkToVictim, '5', '1'],
+  ['adorio_db.index', makeFolder, '5', '1'],
+  ['adorio_db.index', makeReadOnly, '5', '1'],
+  ['adorio_db.index', makeUnreadable, '5', '1'],
+  ['adorio_db.index', makePipe, '5', '1'],
+  ['adorio_db.index', linkToVictim, '5', '1'],
 ];
 
 for (const [name, plant, replyWithFile, replyWithout] of squatters) {
@@ -67,9 +72,9 @@ for (const [name, plant, replyWithFile, replyWithout] of squatters) {
       plant(join(folder, name));
       const squatBefore = lstatSync(join(folder, name));
       const counted = /^[0-9]+$/.test(reply);
-      // Votes beside an existing count file keep a journal there.
+      // Votes beside an existing count file keep a journal there; a counted one, an index.
       const journal = counted && countFile !== null ? ['adorio_db.journal'] : [];
-      const names = new Set([...folderNames(folder), 'adorio_db.lock', ...journal, ...(counted ? ['adorio_db.txt'] : [])]);
+      const names = new Set([...folderNames(folder), 'adorio_db.lock', ...journal, ...(counted ? ['adorio_db.txt', 'adorio_db.index'] : [])]);
       assert.equal(await like(served.server.url, endpoint), reply);
       assert.equal(readCountFile(folder), counted ? `box1,${reply}\r\n` : countFile);
       assert.equal(readFileSync(join(folder, 'victim.txt'), 'latin1'), 'victim\n');
@@ -97,7 +102,7 @@ test('a count file that is a link: the counts go where it points, and it stays a
   assert.equal(await like(served.server.url, endpoint, 'box2'), '1');
   assert.equal(readlinkSync(link), join(data, 'counts.txt'));
   assert.equal(readFileSync(join(data, 'counts.txt'), 'latin1'), 'box1,5\r\nbox2,1\r\n');
-  assert.deepEqual(folderNames(data), ['counts.journal', 'counts.lock', 'counts.txt']);
+  assert.deepEqual(folderNames(data), ['counts.index', 'counts.journal', 'counts.lock', 'counts.txt']);
 });
 
 test('leftovers beside a linked count file: only those of that file go', async () => {
@@ -109,7 +114,7 @@ test('leftovers beside a linked count file: only those of that file go', async (
   plantFile(join(data, 'a.0123456789abcdef.tmp'), 0o644, 'box1,3\r\n');
   plantFile(join(data, 'b.0123456789abcdef.tmp'), 0o644, 'box1,8\r\n');
   assert.equal(await like(served.server.url, endpoint), '5');
-  assert.deepEqual(folderNames(data), ['a.journal', 'a.lock', 'a.txt', 'b.0123456789abcdef.tmp', 'b.txt']);
+  assert.deepEqual(folderNames(data), ['a.index', 'a.journal', 'a.lock', 'a.txt', 'b.0123456789abcdef.tmp', 'b.txt']);
   assert.deepEqual(folderNames(folder), ['adorio_db.txt', 'adorio_update.php']);
 });
 
@@ -161,7 +166,7 @@ test('a temporary file that a killed worker left behind goes with the next vote'
   const { folder, endpoint } = served.newSite('box1,4\r\n');
   plantFile(join(folder, LEFT_OVER), 0o644, 'box1,3\r\n');
   assert.equal(await like(served.server.url, endpoint), '5');
-  assert.deepEqual(folderNames(folder), ['adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+  assert.deepEqual(folderNames(folder), ['adorio_db.index', 'adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
 });
 
 // Records of 16 bytes; [MB of records, reply to a like of the first] under a memory limit of 16 MB.

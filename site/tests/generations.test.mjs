@@ -48,6 +48,6 @@ for (const [what, plantJournals, box1] of killed) {
     assert.equal(readCountFile(folder), `box1,${box1}\r\nbox2,1\r\n`);
     assert.equal((await new Visitor(served.server.url).post(endpoint, 'id=box3')).body, '1');
     assert.equal(readCountFile(folder), `box1,${box1}\r\nbox2,1\r\nbox3,1\r\n`);
-    assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+    assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.index', 'adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
   });
 }

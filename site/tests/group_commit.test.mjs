@@ -15,6 +15,7 @@ const KILL_EVERY_MS = 50;
 const KILLS = 30;
 const KILLED_POOL_WORKERS = 8;
 const FILLER_IDS = 100000;
+const SEEDED = 9;
 const WELL_FORMED = /^(?:[^,\r\n]+,-?(?:0|[1-9][0-9]*)\r\n)*$/;
 const COUNTED = /^-?[0-9]+$/;
 
@@ -90,13 +91,14 @@ test('two page folders whose count files link to one file: every answered like i
     }
   }));
   assert.deepEqual(countsOf(readFileSync(join(data, 'counts.txt'), 'latin1')), answered);
-  assert.deepEqual(readdirSync(data).sort(), ['counts.journal', 'counts.lock', 'counts.txt']);
+  assert.deepEqual(readdirSync(data).sort(), ['counts.index', 'counts.journal', 'counts.lock', 'counts.txt']);
 });
 
 // Visitors like and undo while workers are killed; a vote whose worker was killed has no reply
 // and may or may not have been counted, every answered one is counted exactly once.
 // Fewer workers than visitors, and a count file long enough that writing it keeps them busy, so
-// that a worker killed is in the middle of a vote.
+// that a worker killed is in the middle of a vote: the counts stand at 9, where a like and its
+// undo change the number of digits and the file is rewritten.
 test('workers killed every 50 ms while votes are committed together: answered votes stay exact', async () => {
   const busy = await startFpmNginx(served.root, { workers: KILLED_POOL_WORKERS });
   try {
@@ -108,8 +110,8 @@ test('workers killed every 50 ms while votes are committed together: answered vo
 
 async function killWhileVoting(busy) {
   const filler = Array.from({ length: FILLER_IDS }, (_, index) => `filler${index},0\r\n`).join('');
-  const { folder, endpoint } = served.newSite(`box0,0\r\n${filler}`);
   const ids = Array.from({ length: 6 }, (_, index) => `box${index}`);
+  const { folder, endpoint } = served.newSite(`${ids.map((id) => `${id},${SEEDED}\r\n`).join('')}${filler}`);
   const killed = { count: 0 };
   const killing = (async () => {
     while (killed.count < KILLS) {
@@ -152,8 +154,8 @@ async function killWhileVoting(busy) {
   assert.match(file, WELL_FORMED);
   const counts = countsOf(file);
   for (const id of ids) {
-    const off = counts[id] - answered[id];
+    const off = counts[id] - SEEDED - answered[id];
     assert.ok(Math.abs(off) <= unanswered[id], `${id}: ${counts[id]} counted, ${answered[id]} answered, ${unanswered[id]} unanswered`);
   }
-  assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+  assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.index', 'adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
 }

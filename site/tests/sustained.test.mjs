@@ -73,7 +73,7 @@ test('votes without a pause while workers are killed every 50 ms: answered votes
     const off = file.split('\r\n').slice(0, IDS).map((record) => record.split(',')).filter(([id, count]) =>
       Math.abs(Number(count) - (load.answered.get(id) ?? 0)) > (load.unanswered.get(id) ?? 0));
     assert.deepEqual(off, []);
-    assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+    assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.index', 'adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
   } finally {
     await busy.stop();
   }

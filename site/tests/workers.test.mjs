@@ -83,7 +83,7 @@ test('a count file that is a link the site owner points elsewhere between votes'
   assert.equal(readFileSync(join(data, 'a.txt'), 'latin1'), `box1,${5 * WORKERS}\r\n`);
   assert.equal(readFileSync(join(data, 'b.txt'), 'latin1'), `box1,${10 * WORKERS}\r\n`);
   assert.equal(readlinkSync(link), join(data, 'b.txt'));
-  assert.deepEqual(readdirSync(data).sort(), ['a.journal', 'a.lock', 'a.txt', 'b.journal', 'b.lock', 'b.txt']);
+  assert.deepEqual(readdirSync(data).sort(), ['a.index', 'a.journal', 'a.lock', 'a.txt', 'b.index', 'b.journal', 'b.lock', 'b.txt']);
 });
 
 // Visitors, each with a session of its own, like every id once until enough workers died; a vote
@@ -125,5 +125,5 @@ test('workers killed in the middle of votes lose no answered like and leave a wh
   for (const id of ids) {
     assert.ok(counts[id] >= answered[id] && counts[id] <= answered[id] + unanswered[id], `${id}: ${counts[id]} counted, ${answered[id]} answered, ${unanswered[id]} unanswered`);
   }
-  assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
+  assert.deepEqual(readdirSync(folder).sort(), ['adorio_db.index', 'adorio_db.journal', 'adorio_db.lock', 'adorio_db.txt', 'adorio_update.php']);
 });

@@ -21,7 +21,7 @@ void RunAdd(const AddOptions& options, CommandContext& context) {
     project.buttons.push_back(placed);
   });
   std::cout << placed.element_id << "\n";
-  WarnAboutIcons(context.Session(), placed);
+  WarnAboutIcons(context.Session(), {placed});
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "host/counts/count_source.h"
 #include "host/designer/count_chart.h"
 #include "host/designer/gui_session.h"
+#include "host/project/site_files.h"
+#include "host/project/terminal_text.h"
 
 namespace host {
 namespace {
@@ -26,14 +28,22 @@ struct CountsOptions {
 };
 
 void ReportCounts(const CountsOptions& options, const Project& project, CommandContext& context) {
-  std::optional<std::string> bytes = ReadCountSource(options.source);
-  CountReport report = MakeCountReport(project, ReadCountRecords(bytes.value_or("")));
+  CountReport report = MakeCountReport(project);
+  ReadCounts(options.source, report);
   if (options.chart) {
     GuiSession gui(context.Session().Folders());
-    WriteCountChart(report, *options.chart);
+    const std::size_t charted = WriteCountChart(report, *options.chart);
+    if (charted < report.buttons.size()) {
+      std::cerr << "adorio-host: the chart shows the first " << charted << " of " << report.buttons.size()
+                << " buttons, as many as a picture can be tall; --csv lists them all\n";
+    }
     return;
   }
-  std::cout << (options.csv ? CountCsv(report) : CountTable(report));
+  if (options.csv) {
+    WriteCountCsv(report, std::cout);
+  } else {
+    WriteCountTable(report, std::cout);
+  }
 }
 
 void ChangeCounts(const CountsOptions& options, const Project& project) {
@@ -53,7 +63,8 @@ void ChangeCounts(const CountsOptions& options, const Project& project) {
     changed = UpdateCountFile(
         options.source, [&](const std::string& id) { return id == *options.reset; }, keep_all);
   }
-  std::cout << (changed ? "changed " : "nothing to change in ") << options.source << "/" << kCountFileName << "\n";
+  std::cout << (changed ? "changed " : "nothing to change in ") << TerminalSafe(options.source) << "/" << kCountFileName
+            << "\n";
 }
 
 void RunCounts(const CountsOptions& options, CommandContext& context) {

@@ -15,7 +15,8 @@ struct DesignOptions {
 
 CommandRun SetUpDesignCommand(CLI::App& command) {
   auto options = std::make_shared<DesignOptions>();
-  ProjectOperand(command, options->project);
+  // A desktop menu starts the designer with no file: an untitled page, which Save asks a name for.
+  command.add_option("PROJECT", options->project, "the project file (none: an untitled page)");
   return [options](CommandContext& context) { RunDesignCommand(context.Session(), options->project); };
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/cli/command.h"
 #include "host/project/icon_names.h"
+#include "host/project/terminal_text.h"
 
 namespace host {
 namespace {
@@ -21,7 +22,7 @@ void RunIcons(const IconsOptions& options, CommandContext& context) {
   for (const std::string& name : GlyphNames(session, options.library)) {
     if (platform::ToUpper(platform::FromUtf8(name)).find(filter) != platform::Text::npos) listed += name + "\n";
   }
-  std::cout << listed;
+  std::cout << TerminalLines(listed);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "host/cli/command.h"
+#include "host/project/terminal_text.h"
 
 namespace host {
 namespace {
@@ -9,16 +10,16 @@ void RunInfo(CommandContext& context) {
   const ExtensionLibrary& library = context.Session().Library();
   auto object = library.Create();
   platform::HBITMAP bitmap = library.ToolbarBitmap();
-  std::cout << "description: " << platform::ToUtf8(library.Description()) << "\n"
-            << "toolbar text: " << platform::ToUtf8(library.ToolbarText()) << "\n"
+  std::cout << "description: " << TerminalSafe(platform::ToUtf8(library.Description())) << "\n"
+            << "toolbar text: " << TerminalSafe(platform::ToUtf8(library.ToolbarText())) << "\n"
             << "version: " << object->GetVersion() << "\n";
   if (bitmap) {
     std::cout << "toolbar bitmap: " << bitmap->width << "x" << bitmap->height << ", " << bitmap->bits_per_pixel
               << " bits per pixel\n";
   }
   platform::DeleteObject(bitmap);
-  std::cout << "library: " << context.Files().library << "\n"
-            << "font library: " << context.Files().font_library << "\n";
+  std::cout << "library: " << TerminalSafe(context.Files().library) << "\n"
+            << "font library: " << TerminalSafe(context.Files().font_library) << "\n";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "host/cli/command.h"
 #include "host/project/icon_names.h"
+#include "host/project/terminal_text.h"
 
 namespace host {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 void RunLibraries(CommandContext& context) {
   std::vector<std::string> names = LibraryNames(context.Session());
   if (names.empty()) throw std::runtime_error("no icon libraries in " + context.Session().Folders().font_library);
-  for (const std::string& name : names) std::cout << name << "\n";
+  for (const std::string& name : names) std::cout << TerminalSafe(name) << "\n";
 }
 
 }  // namespace

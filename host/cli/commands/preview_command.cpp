@@ -25,6 +25,7 @@ CommandRun SetUpPreviewCommand(CLI::App& command) {
       ->check(WholeNumber(1, 2400));
   return [options](CommandContext& context) {
     RunPreviewCommand(context.Session(), options->project, options->picture, options->dpi);
+    WarnAboutIcons(context.Session(), LoadProject(options->project).buttons);
   };
 }
 

@@ -28,7 +28,9 @@ void RunPublish(const PublishCommandOptions& given, CommandContext& context) {
   PublishOptions options = given.publish;
   options.replace_foreign = given.force;
   options.title = ProjectTitle(given.project);
-  PublishProject(context.Session(), LoadProject(given.project), options);
+  const Project project = LoadProject(given.project);
+  PublishProject(context.Session(), project, options);
+  WarnAboutIcons(context.Session(), project.buttons);
 }
 
 }  // namespace

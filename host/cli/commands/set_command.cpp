@@ -20,7 +20,7 @@ void RunSet(const SetOptions& options, CommandContext& context) {
     AssignProperties(context.Session(), button, options.assignments);
     changed = button;
   });
-  WarnAboutIcons(context.Session(), changed);
+  WarnAboutIcons(context.Session(), {changed});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "host/cli/command.h"
 #include "host/cli/project_operands.h"
+#include "host/project/terminal_text.h"
 
 namespace host {
 namespace {
@@ -28,7 +29,7 @@ void RunShow(const ShowOptions& options) {
   } else {
     for (const PlacedButton& button : project.buttons) shown += "[" + button.element_id + "]\n" + ShowButton(button);
   }
-  std::cout << shown;
+  std::cout << TerminalLines(shown);  // a label may hold what a terminal obeys
 }
 
 }  // namespace

@@ -25,17 +25,18 @@ TEST_F(HostCommands, ErrorsAreOneLineAndOnlyUsageErrorsPointToHelp) {
   struct Case {
     std::string command;
     std::string err;
+    int status;
   };
   for (const Case& c : std::vector<Case>{
-           {"frobnicate", "adorio-host: unknown command frobnicate (adorio-host help lists the commands)\n"},
-           {"", "adorio-host: no command (adorio-host help lists the commands)\n"},
-           {"show", "adorio-host: wrong number of operands for show (adorio-host help lists the commands)\n"},
-           {"--library", "adorio-host: --library needs a value (adorio-host help lists the commands)\n"},
+           {"frobnicate", "adorio-host: unknown command frobnicate (adorio-host help lists the commands)\n", 2},
+           {"", "adorio-host: no command (adorio-host help lists the commands)\n", 2},
+           {"show", "adorio-host: wrong number of operands for show (adorio-host help lists the commands)\n", 2},
+           {"--library", "adorio-host: --library needs a value (adorio-host help lists the commands)\n", 2},
            {"show " + (dir_ / "missing.prj").string(),
-            "adorio-host: cannot open the project " + (dir_ / "missing.prj").string() + ": it does not exist\n"},
+            "adorio-host: cannot open the project " + (dir_ / "missing.prj").string() + ": it does not exist\n", 1},
        }) {
     Result result = Run(c.command);
-    EXPECT_EQ(result.status, 2) << c.command;
+    EXPECT_EQ(result.status, c.status) << c.command;
     EXPECT_EQ(result.err, c.err) << c.command;
     EXPECT_EQ(result.out, "") << c.command;
   }
@@ -114,7 +115,7 @@ TEST_F(HostCommands, LibrariesAndIconsAreListed) {
   Result ionicons = Run("icons Ionicons");
   EXPECT_NE(ionicons.out.find("\nthumbsup\n"), std::string::npos);
   Result unknown = Run("icons Ionicon");
-  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.status, 1);
   EXPECT_NE(unknown.err.find("no icon library \"Ionicon\" in "), std::string::npos) << unknown.err;
   EXPECT_NE(unknown.err.find("; nearest: Ionicons, "), std::string::npos) << unknown.err;
 }

@@ -57,7 +57,7 @@ TEST_F(CommandLine, OptionsAndOperandsMix) {
   EXPECT_EQ(counts.status, 0) << counts.err;
   EXPECT_EQ(counts.out.rfind("element,", 0), 0u) << counts.out;
   EXPECT_EQ(Run("show " + project_ + " Adorio1 --library /nowhere.pwx").status, 0) << "show needs no library";
-  EXPECT_EQ(Run("info --library /nowhere.pwx").status, 2) << "the library named after the command is used";
+  EXPECT_EQ(Run("info --library /nowhere.pwx").status, 1) << "the library named after the command is used";
 }
 
 TEST_F(CommandLine, MalformedValuesAreOneLineNamingTheValue) {

@@ -98,21 +98,33 @@ TEST_F(HostCommands, RemovedButtonIsGone) {
   EXPECT_EQ(Run("add " + project_).out, "Adorio3\n") << "element ids are never reused";
 }
 
-TEST_F(HostCommands, ErrorsExitWithTwoAndLeaveTheProjectAlone) {
+// A command line that is not one exits with 2, a failure of what it asked for with 1.
+TEST_F(HostCommands, ErrorsExitNonZeroAndLeaveTheProjectAlone) {
   Run("new " + project_);
   Run("add " + project_);
   std::string before = Slurp(project_);
-  for (const std::string& bad : std::vector<std::string>{
-           "set " + project_ + " Adorio1 FontSize=big", "set " + project_ + " Adorio1 NoSuchName=1",
-           "set " + project_ + " Adorio1 IconColor=#12345", "set " + project_ + " Adorio1 FontSize=99999999999",
-           "set " + project_ + " Adorio9 FontSize=12", "set " + project_ + " Adorio1 LikesText",
-           "set " + project_ + " Adorio1 Bounds=1,2,3", "remove " + project_ + " Adorio7", "new " + project_,
-           "css " + (dir_ / "missing.prj").string() + " Adorio1", "add " + (dir_ / "missing.prj").string(),
-           "frobnicate", "", "--library /nowhere.pwx info"}) {
-    Result result = Run(bad);
-    EXPECT_EQ(result.status, 2) << bad;
-    EXPECT_EQ(result.err.rfind("adorio-host: ", 0), 0u) << bad << ": " << result.err;
-    EXPECT_EQ(Slurp(project_), before) << bad;
+  struct Case {
+    std::string command;
+    int status;
+  };
+  for (const Case& bad : std::vector<Case>{{"set " + project_ + " Adorio1 FontSize=big", 1},
+                                           {"set " + project_ + " Adorio1 NoSuchName=1", 1},
+                                           {"set " + project_ + " Adorio1 IconColor=#12345", 1},
+                                           {"set " + project_ + " Adorio1 FontSize=99999999999", 1},
+                                           {"set " + project_ + " Adorio9 FontSize=12", 1},
+                                           {"set " + project_ + " Adorio1 LikesText", 1},
+                                           {"set " + project_ + " Adorio1 Bounds=1,2,3", 1},
+                                           {"remove " + project_ + " Adorio7", 1},
+                                           {"new " + project_, 1},
+                                           {"css " + (dir_ / "missing.prj").string() + " Adorio1", 1},
+                                           {"add " + (dir_ / "missing.prj").string(), 1},
+                                           {"frobnicate", 2},
+                                           {"", 2},
+                                           {"--library /nowhere.pwx info", 1}}) {
+    Result result = Run(bad.command);
+    EXPECT_EQ(result.status, bad.status) << bad.command;
+    EXPECT_EQ(result.err.rfind("adorio-host: ", 0), 0u) << bad.command << ": " << result.err;
+    EXPECT_EQ(Slurp(project_), before) << bad.command;
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.prj.lock"));
 }

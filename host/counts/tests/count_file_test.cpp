@@ -52,14 +52,43 @@ std::vector<Case> SharedCases() {
   return cases;
 }
 
+struct Record {
+  std::string id, count;
+  bool operator==(const Record&) const = default;
+};
+
+// The lines of the file handed over in blocks of `block` bytes, as a
+// download or a read brings it, and the records among them.
+struct Reading {
+  std::vector<std::string> lines;
+  std::vector<Record> records;
+};
+
+Reading ReadInBlocks(const std::string& bytes, std::size_t block) {
+  Reading reading;
+  host::CountLineReader reader([&](const host::CountLine& line) {
+    reading.lines.emplace_back(line.text);
+    if (!line.id.empty()) reading.records.push_back({std::string(line.id), host::ReadCount(line.count_field)});
+  });
+  for (std::size_t at = 0; at < bytes.size(); at += block) reader.Feed(std::string_view(bytes).substr(at, block));
+  reader.Finish();
+  return reading;
+}
+
 TEST(CountFile, ReadsTheSharedCasesAsEveryReaderDoes) {
   const std::vector<Case> cases = SharedCases();
   ASSERT_FALSE(cases.empty()) << ADORIO_COUNT_FILE_CASES;
   for (const Case& c : cases) {
-    const std::vector<host::CountRecord> records = host::ReadCountRecords(c.bytes);
+    const Reading whole = ReadInBlocks(c.bytes, c.bytes.size() + 1);
     for (const auto& [id, count] : c.readings) {
-      auto first = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.id == id; });
-      EXPECT_EQ(first == records.end() ? "none" : first->count, count) << c.name << ": " << id;
+      auto first = std::find_if(whole.records.begin(), whole.records.end(), [&](const auto& r) { return r.id == id; });
+      EXPECT_EQ(first == whole.records.end() ? "none" : first->count, count) << c.name << ": " << id;
+    }
+    // Cut anywhere: inside a byte-order mark, between a CR and its LF.
+    for (std::size_t block : {1, 2, 3}) {
+      const Reading cut = ReadInBlocks(c.bytes, block);
+      EXPECT_EQ(cut.lines, whole.lines) << c.name << ", blocks of " << block;
+      EXPECT_EQ(cut.records, whole.records) << c.name << ", blocks of " << block;
     }
   }
 }

@@ -141,6 +141,18 @@ TEST_F(Counts, StrangersTextIsShownNotObeyed) {
             "a\\b\xc2\x9b,,,2,no\r\n");
 }
 
+// Columns line up on the terminal: a label of letters beyond ASCII takes a column a character.
+TEST_F(Counts, ColumnsCountCharactersNotBytes) {
+  Run("set " + project_ + " Adorio1 'LikesText=C\xC5\x93ur \xE2\x99\xA5'");
+  WriteCounts("");
+  Result table = Run("counts " + project_ + " '" + site_.string() + "'");
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out,
+            "ELEMENT  LABEL       ICON                    COUNT\n"
+            "Adorio1  C\xC5\x93ur \xE2\x99\xA5      Font Awesome/heart      0\n"
+            "Adorio2  Thumbs, up  Font Awesome/thumbs-up  0\n");
+}
+
 TEST_F(Counts, ReadOverHttpBesideThePage) {
   FixedReplyServer server(HttpReply("200 OK", "Adorio1,3\r\nAdorio4,1\r\n"));
   Result table = Run("counts " + project_ + " " + server.Address() + "/shop/index.html");
@@ -177,12 +189,12 @@ TEST_F(Counts, HostileSitesAreBounded) {
            {"not http at all", "cannot read"}}) {
     FixedReplyServer server(c.reply);
     Result result = Run("counts " + project_ + " " + server.Address() + "/");
-    EXPECT_EQ(result.status, 2) << c.err;
+    EXPECT_EQ(result.status, 1) << c.err;
     EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
   }
   Result ftp = Run("counts " + project_ + " ftp://127.0.0.1/");
-  EXPECT_EQ(ftp.status, 2);
+  EXPECT_EQ(ftp.status, 1);
   EXPECT_NE(ftp.err.find("is neither a publish folder nor an http:// or https:// address"), std::string::npos);
 }
 
@@ -224,7 +236,7 @@ TEST_F(Counts, ChangesWaitForTheEndpointsLockAndRefusePlantedLinks) {
   std::ofstream(dir_ / "victim") << "Adorio1,5\r\n";
   fs::create_symlink(dir_ / "victim", site_ / "adorio_db.txt");
   Result linked = Run("counts " + project_ + " '" + site_.string() + "' --reset --all");
-  EXPECT_EQ(linked.status, 2);
+  EXPECT_EQ(linked.status, 1);
   EXPECT_EQ(Slurp(dir_ / "victim"), "Adorio1,5\r\n");
   Result address = Run("counts " + project_ + " http://127.0.0.1:1/ --prune");
   EXPECT_EQ(address.status, 2);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/project/project_file.h"
 #include "host/system/tests/host_fixture.h"
 
 namespace host {
@@ -76,6 +77,33 @@ TEST_F(CountChart, ALongLabelStopsShortOfTheBars) {
   };
   EXPECT_TRUE(inked(16, 16 + 100));
   EXPECT_FALSE(inked(bars_left - 4, bars_left));
+}
+
+// Rows of 28 pixels would make a picture taller than cairo draws; it holds the
+// first rows and tells how many more there are, and the command says so.
+TEST_F(CountChart, APageOfManyButtonsIsChartedUpToThePicturesLimit) {
+  Project page = LoadProject(project_);
+  const PlacedButton first = page.buttons[0];
+  page.buttons.clear();
+  for (std::int32_t i = 1; i <= 1300; ++i) {
+    PlacedButton button = first;
+    button.id = i;
+    button.element_id = "Adorio" + std::to_string(i);
+    button.bounds = {20 + (i / 300) * 220, 20 + (i % 300) * 60, 220 + (i / 300) * 220, 60 + (i % 300) * 60};
+    page.buttons.push_back(button);
+  }
+  page.next_number = 1301;
+  SaveProject(page, project_);
+  const std::string png = (dir_ / "chart.png").string();
+  Result made =
+      Run("counts " + project_ + " '" + (dir_ / "site").string() + "' --chart " + png, "timeout 60 env -u DISPLAY");
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_NE(made.err.find("the chart shows the first 1167 of 1300 buttons"), std::string::npos) << made.err;
+  wxImage image;
+  ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
+  EXPECT_LE(image.GetHeight(), 32767);
+  EXPECT_GE(image.GetHeight(), 16 + 1168 * 28);
+  EXPECT_EQ(BarEnds(image).size(), 2u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "host/designer/design_document.h"
+#include "host/project/project_file.h"
 #include "host/system/tests/host_fixture.h"
 
 namespace host {
@@ -139,6 +140,25 @@ TEST_F(Document, PastedButtonsKeepTheirRecordsAndGetNewIds) {
   EXPECT_EQ(document_.Buttons().size(), 2u);
   document_.Add();
   EXPECT_EQ(document_.Buttons().back().placed.element_id, "Adorio5");
+}
+
+// A copy beyond the page a project holds would make the whole project unsaveable: none is made.
+TEST_F(Document, CopiesBeyondThePagesEdgeAreNotMade) {
+  document_.Add();
+  document_.SetBounds(0, {19800, 19960, 20000, 20000});
+  document_.Commit();
+  const std::string copied = document_.Copy({0});
+  EXPECT_THROW(document_.Duplicate({0}), std::runtime_error);
+  EXPECT_THROW(document_.Paste(copied), std::runtime_error);
+  EXPECT_EQ(Ids(), (std::vector<std::string>{"Adorio1"}));
+  document_.Save(project_);
+  EXPECT_EQ(LoadProject(project_).buttons.size(), 1u);
+  // Where the copy fits, it is made.
+  document_.SetBounds(0, {19790, 19950, 19990, 19990});
+  document_.Commit();
+  ASSERT_EQ(document_.Duplicate({0}).size(), 1u);
+  EXPECT_EQ(EdgesOf(1), (std::vector<int>{19800, 19960, 20000, 20000}));
+  document_.Save();
 }
 
 TEST_F(Document, ClosingTheProjectRemovesItsLockFile) {

@@ -3,6 +3,8 @@
 // the saved project is read back.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/log.h>
@@ -138,6 +140,47 @@ class DesignerInput : public HostCommands {
     Settle();
     const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+  // Answers each modal dialog with OK; with ADORIO_SCREENSHOTS set it is shown
+  // first, photographed as `shot` and closed with Return, as a user closes it.
+  class Shown : public wxModalDialogHook {
+   public:
+    Shown(DesignerInput& test, std::string shot) : test_(test), shot_(std::move(shot)) { Register(); }
+    ~Shown() override { Unregister(); }
+    std::vector<wxString> messages;
+
+   protected:
+    int Enter(wxDialog* dialog) override {
+      if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) messages.push_back(message->GetMessage());
+      if (!std::getenv("ADORIO_SCREENSHOTS")) return wxID_OK;
+      wxTheApp->CallAfter([this] {
+        Screenshot(shot_);
+        test_.sim_.Char(WXK_RETURN);
+      });
+      return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+   private:
+    DesignerInput& test_;
+    std::string shot_;
+  };
+
+  // Right-clicks the page at the point and chooses the menu's item by its key
+  // once the pointer went to `then`, as it does on its way to the item.
+  void ChooseFromMenu(int x, int y, int item_key, wxPoint then) {
+    sim_.MouseMove(Screen(frame_, x, y));
+    Settle();
+    wxTheApp->CallAfter([this, item_key, then] {  // runs while the menu is open
+      Settle();
+      sim_.MouseMove(Screen(frame_, then.x, then.y));
+      Settle();
+      sim_.Char(item_key);
+    });
+    sim_.MouseClick(wxMOUSE_BTN_RIGHT);
+    Settle();
+    Settle();
   }
 
   bool Marked(DesignerFrame* frame = nullptr) const { return (frame ? frame : frame_)->GetTitle().Contains("*"); }
@@ -527,6 +570,112 @@ TEST_F(DesignerInput, ButtonsDrawTwiceAsLargeOnADoubleScaleSurface) {
   const double ratio = static_cast<double>(red_pixels(2.0)) / red_pixels(1.0);
   EXPECT_GT(ratio, 3.5);
   EXPECT_LT(ratio, 4.5);
+}
+
+TEST_F(DesignerInput, PlacesAButtonWhereTheMenuWasOpened) {
+  ChooseFromMenu(299, 350, 'b', wxPoint(150, 200));  // Place a &button here
+  EXPECT_EQ(Placed(), (std::vector<std::vector<int>>{{299, 350, 499, 390}}));
+}
+
+TEST_F(DesignerInput, AClickLeavesAButtonOffTheGridWhereItIs) {
+  Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
+  Key('B', wxMOD_CONTROL | wxMOD_SHIFT);
+  Key('S', wxMOD_CONTROL);
+  Key('G', wxMOD_CONTROL);
+  Click(100, 100);
+  EXPECT_EQ(frame_->Canvas()->SingleSelection(), std::optional<std::size_t>(1));
+  EXPECT_EQ(Placed()[1], (std::vector<int>{20, 80, 220, 120}));
+  EXPECT_FALSE(Marked());
+  Answer cancel(wxID_CANCEL);
+  sim_.MouseDblClick();
+  Settle();
+  EXPECT_EQ(cancel.asked, 1);  // the settings
+  EXPECT_EQ(Placed()[1], (std::vector<int>{20, 80, 220, 120}));
+  EXPECT_FALSE(Marked());
+}
+
+// The page's own input goes through the same guard as the menus: a failure is told and the designer stays.
+TEST_F(DesignerInput, AFailedPlaceFromThePageIsToldAndTheDesignerStays) {
+  std::ofstream(project_, std::ios::binary) << "adorio-project 1\nnext 2147483647 buttons 0\n";
+  frame_ = Open(project_);
+  {
+    Shown told(*this, "designer-place-failed");
+    ChooseFromMenu(299, 350, 'b', wxPoint(150, 200));
+    ASSERT_EQ(told.messages.size(), 1u);
+    EXPECT_TRUE(told.messages[0].Contains("every element number is used")) << told.messages[0].utf8_string();
+  }
+  EXPECT_TRUE(Placed().empty());
+  EXPECT_TRUE(frame_->IsShown());
+}
+
+// Copies the project file could not hold are not made, and the project stays saveable.
+TEST_F(DesignerInput, CopiesBeyondThePagesEdgeAreToldAndNotMade) {
+  ASSERT_EQ(Run("new " + project_).status, 0);
+  ASSERT_EQ(Run("add " + project_ + " Bounds=460,300,660,340").status, 0);
+  ASSERT_EQ(Run("add " + project_ + " Bounds=19800,19960,20000,20000").status, 0);
+  frame_ = Open(project_);
+  Click(500, 320);
+  Key('A', wxMOD_CONTROL);
+  {
+    Shown told(*this, "designer-copies-beyond-the-page");
+    Key('D', wxMOD_CONTROL);
+    ASSERT_EQ(told.messages.size(), 1u);
+    EXPECT_TRUE(told.messages[0].Contains("beyond the page's edge")) << told.messages[0].utf8_string();
+  }
+  EXPECT_EQ(Placed().size(), 2u);
+  Key('S', wxMOD_CONTROL);
+  EXPECT_EQ(LoadProject(project_).buttons.size(), 2u);
+}
+
+// What another program offers on the clipboard is bounded, and too much is told as too much.
+TEST_F(DesignerInput, AClipboardTooLargeIsToldSo) {
+  {
+    wxClipboardLocker open;
+    ASSERT_TRUE(!!open);
+    auto* data = new wxCustomDataObject(wxDataFormat("application/x-adorio-buttons"));
+    const std::string huge((17 << 20) + 1, 'x');
+    data->SetData(huge.size(), huge.data());
+    ASSERT_TRUE(wxTheClipboard->SetData(data));
+  }
+  Shown told(*this, "designer-clipboard-too-large");
+  Key('V', wxMOD_CONTROL);
+  ASSERT_EQ(told.messages.size(), 1u);
+  EXPECT_TRUE(told.messages[0].Contains("too large")) << told.messages[0].utf8_string();
+  EXPECT_TRUE(Placed().empty());
+}
+
+// Another program's clipboard is read through the X server up to the limit, and no further.
+TEST_F(DesignerInput, AnotherProgramsClipboardIsReadUpToTheLimit) {
+  ASSERT_EQ(Run("new " + (dir_ / "offered.prj").string()).status, 0);
+  ASSERT_EQ(Run("add " + (dir_ / "offered.prj").string() + " LikesText=Offered").status, 0);
+  struct Case {
+    std::string offer;
+    std::size_t pasted;
+    bool too_large;
+  };
+  for (const Case& c : std::vector<Case>{{(dir_ / "offered.prj").string(), 1, false},  // sent whole
+                                         {std::to_string(200 << 20), 0, true}}) {      // in pieces
+    const std::string sent = (dir_ / "sent").string(), ready = (dir_ / "ready").string();
+    std::filesystem::remove(ready);
+    const std::string start = "'" + std::string(ADORIO_CLIPBOARD_OFFER) + "' '" + c.offer + "' '" + sent + "' >'" +
+                              ready + "' & echo $! >'" + (dir_ / "pid").string() + "'";
+    ASSERT_EQ(std::system(start.c_str()), 0);
+    for (int i = 0; i < 200 && Slurp(ready) != "ready\n"; ++i) Settle();
+    ASSERT_EQ(Slurp(ready), "ready\n");
+    const std::size_t before = Placed().size();
+    {
+      Answers told({wxID_OK});
+      Key('V', wxMOD_CONTROL);
+      EXPECT_EQ(told.asked, c.too_large ? 1 : 0);
+      if (c.too_large) {
+        ASSERT_EQ(told.messages.size(), 1u);
+        EXPECT_TRUE(told.messages[0].Contains("too large")) << told.messages[0].utf8_string();
+      }
+    }
+    EXPECT_EQ(Placed().size(), before + c.pasted);
+    EXPECT_LE(std::stoul(Slurp(sent)), (16u << 20) + 2 * (64u << 10)) << "read beyond the limit";
+    EXPECT_EQ(std::system(("kill $(cat '" + (dir_ / "pid").string() + "') 2>/dev/null; true").c_str()), 0);
+  }
 }
 
 }  // namespace

@@ -229,6 +229,20 @@ TEST_F(PreviewPixels, IconsComeFromTheFontLibrarysOwnFonts) {
 }
 
 // A named pipe is never opened for reading: nothing would ever write to it.
+// A font file cut short draws no icon: the preview says so, naming the file.
+TEST_F(PreviewPixels, ADamagedIconFontIsWarnedAbout) {
+  const std::filesystem::path fonts = dir_ / "fontlib";
+  std::filesystem::copy(ADORIO_FONTLIB, fonts, std::filesystem::copy_options::recursive);
+  const std::filesystem::path font = fonts / "libraries" / "Ionicons" / "ionicons.ttf";
+  std::filesystem::resize_file(font, 20000);
+  Place({{"IconLibrary=Ionicons", "IconName=heart"}});
+  Result preview =
+      Run("--fontlib '" + fonts.string() + "' preview " + project_ + " '" + (dir_ / "page.png").string() + "'");
+  EXPECT_EQ(preview.status, 0) << preview.err;
+  EXPECT_EQ(preview.err, "adorio-host: warning: Adorio1: the icon font " + font.string() +
+                             " holds no outline of \"heart\" (damaged?): the button shows no icon\n");
+}
+
 TEST_F(PreviewPixels, APipeNamedLikeAFontOrAProjectHangsNothing) {
   const std::filesystem::path fonts = dir_ / "fontlib";
   std::filesystem::create_directories(fonts / "libraries" / "Piped Icons");
@@ -243,7 +257,7 @@ TEST_F(PreviewPixels, APipeNamedLikeAFontOrAProjectHangsNothing) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
   for (std::string command : {"show " + pipe, "add " + pipe, "design " + pipe}) {
     Result result = Run(command, "timeout 60");
-    EXPECT_EQ(result.status, 2) << command;
+    EXPECT_EQ(result.status, 1) << command;
     EXPECT_NE(result.err.find("is not a regular file"), std::string::npos) << command << ": " << result.err;
   }
 }
@@ -262,13 +276,13 @@ TEST_F(PreviewPixels, ThePageReachesTwentyPixelsBeyondTheButtons) {
 
   // A rectangle no page has: a clear error, and the picture already there stays.
   Result set = Run("set " + project_ + " Adorio2 Bounds=30,70,1000000,110");
-  EXPECT_EQ(set.status, 2);
+  EXPECT_EQ(set.status, 1);
   EXPECT_NE(set.err.find("Bounds"), std::string::npos) << set.err;
   std::string project = Slurp(project_);
   project.replace(project.find("button Adorio2 2 30 70 150 110"), 30, "button Adorio2 2 30 70 1000000 110");
   std::ofstream(project_, std::ios::binary) << project;
   Result huge = Run("preview " + project_ + " " + png);
-  EXPECT_EQ(huge.status, 2);
+  EXPECT_EQ(huge.status, 1);
   EXPECT_NE(huge.err.find("Adorio2 lies outside the page"), std::string::npos) << huge.err;
   ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
   EXPECT_EQ(image.GetWidth(), 220);

@@ -1,5 +1,5 @@
 // Damaged, hostile and concurrently edited projects: every failure is one
-// line and exit status 2, and no edit that succeeded is ever lost.
+// line and exit status 1, and no edit that succeeded is ever lost.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -36,7 +36,7 @@ class ProjectSafety : public HostCommands {
 
   void ExpectOneLineError(const std::string& command, const std::string& wording) const {
     Result result = Run(command);
-    EXPECT_EQ(result.status, 2) << command;
+    EXPECT_EQ(result.status, 1) << command;
     EXPECT_EQ(result.out, "") << command;
     EXPECT_EQ(LineCount(result.err), 1) << command << ": " << result.err;
     EXPECT_NE(result.err.find(wording), std::string::npos) << command << ": " << result.err;

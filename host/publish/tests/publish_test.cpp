@@ -101,7 +101,7 @@ TEST_F(Publishing, FilesItDidNotWriteAreReplacedOnlyWithForce) {
   std::ofstream(site_ / "js" / "adorio.min.js") << "my own script";
   std::ofstream(site_ / "notes.txt") << "not one publishing writes";
   Result refused = Publish(site_.string(), "'js|js'");
-  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("index.html, js/adorio.min.js"), std::string::npos) << refused.err;
   EXPECT_EQ(refused.err.find("notes.txt"), std::string::npos) << refused.err;
   EXPECT_EQ(Slurp(site_ / "index.html"), "my own page");
@@ -115,7 +115,7 @@ TEST_F(Publishing, FilesItDidNotWriteAreReplacedOnlyWithForce) {
   EXPECT_EQ(again.status, 0) << again.err;
   std::ofstream(site_ / "fonts.css", std::ios::app) << "/* mine */";
   Result changed = Publish(site_.string(), "'js|js'");
-  EXPECT_EQ(changed.status, 2);
+  EXPECT_EQ(changed.status, 1);
   EXPECT_NE(changed.err.find(": fonts.css"), std::string::npos) << changed.err;
 }
 
@@ -123,7 +123,7 @@ TEST_F(Publishing, UnwritableClientScriptStillWritesTheEndpoint) {
   // A folder where the script should go fails even for the superuser.
   fs::create_directories(site_ / "adorio.min.js");
   Result published = Publish(site_.string(), "", " --force");
-  EXPECT_EQ(published.status, 2) << "a site without its client script is no success";
+  EXPECT_EQ(published.status, 1) << "a site without its client script is no success";
   EXPECT_NE(published.err.find((site_ / "adorio.min.js").string() + ": Is a directory"), std::string::npos)
       << published.err;
   EXPECT_TRUE(fs::is_directory(site_ / "adorio.min.js"));
@@ -150,7 +150,7 @@ TEST_F(Publishing, ARuntimeFileThatIsNotWholeIsAnError) {
     if (!c.planted.empty()) fs::create_directories(site_ / c.planted);
     std::string limit = c.limit.empty() ? "" : "trap '' XFSZ; ulimit -f " + c.limit + ";";
     Result published = Run("publish " + project_ + " '" + site_.string() + "' --force --folders 'js|js'", limit);
-    EXPECT_EQ(published.status, 2) << c.wording;
+    EXPECT_EQ(published.status, 1) << c.wording;
     EXPECT_EQ(std::count(published.err.begin(), published.err.end(), '\n'), 1) << published.err;
     EXPECT_NE(published.err.find(c.wording), std::string::npos) << published.err;
   }
@@ -428,7 +428,7 @@ TEST_F(Publishing, PerAddressNeedsANumberFromOne) {
 TEST_F(Publishing, PublishFolderThatCannotBeMadeIsAnError) {
   std::ofstream(dir_ / "plain-file") << "x";
   Result published = Publish((dir_ / "plain-file" / "site").string());
-  EXPECT_EQ(published.status, 2);
+  EXPECT_EQ(published.status, 1);
   EXPECT_NE(published.err.find("cannot create the publish folder"), std::string::npos) << published.err;
 }
 
@@ -443,7 +443,7 @@ TEST_F(Publishing, DemoRefusesAPortInUse) {
 
   Result demo = Run("demo --port " + port + " --dir '" + (dir_ / "demo").string() + "'");
   close(listener);
-  EXPECT_EQ(demo.status, 2);
+  EXPECT_EQ(demo.status, 1);
   EXPECT_EQ(demo.err, "adorio-host: port " + port + " on 127.0.0.1 is in use\n");
   EXPECT_TRUE(fs::exists(dir_ / "demo" / "site" / "index.html")) << "published before serving";
 }
