@@ -12,9 +12,11 @@ constexpr std::string_view kScheme = "redis://";
 constexpr std::string_view kTlsScheme = "rediss://";
 constexpr std::string_view kSentinelScheme = "redis-sentinel://";
 constexpr std::string_view kTlsSentinelScheme = "rediss-sentinel://";
+constexpr std::string_view kClusterScheme = "redis-cluster://";
 constexpr std::string_view kForm =
-    "redis[s]://[USER:PASSWORD@]HOST:PORT[/DB] or "
-    "redis-sentinel://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]/MASTER[/DB]";
+    "redis[s]://[USER:PASSWORD@]HOST:PORT[/DB], "
+    "redis-sentinel://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]/MASTER[/DB] or "
+    "redis-cluster://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]";
 constexpr int kMaxPort = 65535;
 constexpr int kMaxDatabase = 1 << 20;
 
@@ -37,18 +39,25 @@ std::string Credentials(const RedisStore& store) {
   return entries;
 }
 
+std::string ServerList(const std::vector<RedisServer>& servers) {
+  std::string list;
+  for (const RedisServer& server : servers) {
+    list +=
+        (list.empty() ? "" : ", ") + std::string("array('") + server.host + "', " + std::to_string(server.port) + ")";
+  }
+  return "array(" + list + ")";
+}
+
 // Where the endpoint finds the store: the server itself, or the sentinels and the primary's name.
 std::string Servers(const RedisStore& store) {
   if (store.sentinels.empty()) return "'host' => '" + store.host + "', 'port' => " + std::to_string(store.port);
-  std::string list;
-  for (const RedisServer& sentinel : store.sentinels) {
-    list += (list.empty() ? "" : ", ") + std::string("array('") + sentinel.host + "', " +
-            std::to_string(sentinel.port) + ")";
-  }
-  return "'sentinels' => array(" + list + "), 'master' => " + PhpString(store.master);
+  return "'sentinels' => " + ServerList(store.sentinels) + ", 'master' => " + PhpString(store.master);
 }
 
+// A cluster has only the database 0.
 std::string StoreEntries(const RedisStore& store) {
+  if (!store.cluster.empty())
+    return "'store' => 'redis', 'cluster' => " + ServerList(store.cluster) + Credentials(store);
   return "'store' => 'redis', " + Servers(store) + ", 'database' => " + std::to_string(store.database) +
          Credentials(store);
 }
@@ -112,6 +121,17 @@ RedisServer ParseServer(std::string_view text, const std::string& address) {
   return {std::string(host), ParseNumberInRange("the port", std::string(text.substr(colon + 1)), 1, kMaxPort)};
 }
 
+// HOST:PORT[,HOST:PORT...].
+std::vector<RedisServer> ParseServers(std::string_view list, const std::string& address) {
+  std::vector<RedisServer> servers;
+  for (;;) {
+    auto comma = list.find(',');
+    servers.push_back(ParseServer(list.substr(0, comma), address));
+    if (comma == std::string_view::npos) return servers;
+    list.remove_prefix(comma + 1);
+  }
+}
+
 // The sentinels' name of the primary: it goes into a PHP string and a Redis command.
 bool IsMasterName(std::string_view name) {
   return !name.empty() && IsHostName(name) && name.find(':') == std::string_view::npos;
@@ -136,20 +156,26 @@ RedisStore ParseStoreAddress(const std::string& address) {
   }
   RedisStore store;
   bool sentinel = starts(kSentinelScheme);
+  bool cluster = starts(kClusterScheme);
   store.tls = starts(kTlsScheme);
-  if (!sentinel && !store.tls && !starts(kScheme)) {
+  if (!sentinel && !cluster && !store.tls && !starts(kScheme)) {
     throw std::invalid_argument("--store needs " + std::string(kForm) + ", not \"" + address + "\"");
   }
-  rest.remove_prefix(sentinel ? kSentinelScheme.size() : store.tls ? kTlsScheme.size() : kScheme.size());
+  rest.remove_prefix(sentinel    ? kSentinelScheme.size()
+                     : cluster   ? kClusterScheme.size()
+                     : store.tls ? kTlsScheme.size()
+                                 : kScheme.size());
   TakeCredentials(rest, store, address);
+  if (cluster) {
+    if (rest.find('/') != std::string_view::npos) {
+      throw std::invalid_argument("--store names no database in a cluster, which has only one: \"" + address + "\"");
+    }
+    store.cluster = ParseServers(rest, address);
+    return store;
+  }
   std::string_view servers = TakeSegment(rest);
   if (sentinel) {
-    for (std::string_view list = servers;;) {
-      auto comma = list.find(',');
-      store.sentinels.push_back(ParseServer(list.substr(0, comma), address));
-      if (comma == std::string_view::npos) break;
-      list.remove_prefix(comma + 1);
-    }
+    store.sentinels = ParseServers(servers, address);
     store.master = std::string(TakeSegment(rest));
     if (!IsMasterName(store.master)) {
       throw std::invalid_argument("--store needs the sentinels' name of the primary: " + std::string(kForm) +

@@ -21,7 +21,7 @@ struct RedisServer {
 };
 
 struct RedisStore {
-  std::string host;  // unused with sentinels
+  std::string host;  // unused with sentinels or a cluster
   int port = 6379;
   int database = 0;
   std::optional<std::string> user;      // an ACL user; none is Redis's default user
@@ -29,10 +29,12 @@ struct RedisStore {
   bool tls = false;                     // rediss://: the connection is TLS, the server's certificate checked
   std::vector<RedisServer> sentinels;   // redis-sentinel://: asked for the primary, in turn
   std::string master;                   // the name the sentinels know the primary by
+  std::vector<RedisServer> cluster;     // redis-cluster://: the seeds the cluster's map is asked from
 };
 
 // Reads "redis://[USER:PASSWORD@]HOST:PORT[/DB]", "rediss://" for TLS, or
-// "redis-sentinel://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]/MASTER[/DB]".
+// "redis-sentinel://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]/MASTER[/DB]", or
+// "redis-cluster://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]".
 // HOST is a name or an IPv4 address, or an IPv6 address in brackets; USER
 // may be empty, and both may hold %XX escapes. Throws std::invalid_argument
 // saying what is wrong.

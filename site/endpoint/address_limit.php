@@ -132,9 +132,9 @@ return 1
 LUA;
 }
 
-function adorio_redis_address_slot($redis, $id, $key, $limit)
+// $keys: the key's like times and the session's votes.
+function adorio_redis_address_slot($redis, $keys, $id, $limit)
 {
-    $keys = array(adorio_redis_key('limit:' . $key), adorio_redis_votes_key(session_id()));
     $window = (string) (ADORIO_ADDRESS_WINDOW_SECONDS * 1000);
     try {
         $arguments = array($id, adorio_session_vote($id), (string) $limit, $window, bin2hex(random_bytes(ADORIO_TEMP_RANDOM_BYTES)));

@@ -15,6 +15,9 @@ function adorio_owner_reply($config)
     if (!$redis) {
         return adorio_plain_text(adorio_file_days($days));
     }
+    if (isset($config['cluster'])) {
+        return adorio_plain_text('');  // a cluster keeps no tally per day
+    }
     try {
         $text = adorio_redis_days(adorio_redis_connect_selected($config), $days);
     } catch (Exception $unreachable) {

@@ -37,16 +37,21 @@ function adorio_redis_sessions($store)
         // A lost write loses no vote: the vote's own script keeps it, and keeps the session known.
         function ($id, $data) use ($store, $quietly, $lifetime) {
             if (!adorio_session_busy() && !$store->unchanged($id, $data)) {
-                $quietly(function ($redis) use ($id, $data, $lifetime) {
-                    $redis->setEx(adorio_redis_session_key($id), $lifetime, $data);
-                    $redis->expire(adorio_redis_votes_key($id), $lifetime);
+                $quietly(function ($redis) use ($store, $id, $data, $lifetime) {
+                    $keys = $store->sessionKeys($id);
+                    $redis->setEx(array_shift($keys), $lifetime, $data);
+                    foreach ($keys as $key) {
+                        $redis->expire($key, $lifetime);
+                    }
                 });
             }
             return true;
         },
-        function ($id) use ($quietly) {
-            $quietly(function ($redis) use ($id) {
-                $redis->del(adorio_redis_session_key($id), adorio_redis_votes_key($id));
+        function ($id) use ($store, $quietly) {
+            $quietly(function ($redis) use ($store, $id) {
+                foreach ($store->sessionKeys($id) as $key) {
+                    $redis->del($key);
+                }
             });
             return true;
         },
@@ -69,9 +74,10 @@ function adorio_redis_sessions($store)
         },
         function ($id, $data) use ($store, $quietly, $lifetime) {
             if (!$store->renewed()) {
-                $quietly(function ($redis) use ($id, $lifetime) {
-                    $redis->expire(adorio_redis_session_key($id), $lifetime);
-                    $redis->expire(adorio_redis_votes_key($id), $lifetime);
+                $quietly(function ($redis) use ($store, $id, $lifetime) {
+                    foreach ($store->sessionKeys($id) as $key) {
+                        $redis->expire($key, $lifetime);
+                    }
                 });
             }
             return true;

@@ -15,29 +15,91 @@ const ADORIO_LOG_WORKER_FILES = 1024;
 // The longest a vote waits for a replica to have it.
 const ADORIO_REDIS_WAIT_MILLISECONDS = 500;
 
-final class AdorioRedisStore implements AdorioStore
+// What each Redis store keeps of a request: its configuration, its connection and the visitor's
+// session; the store reads a session with read($id) and closes with close().
+trait AdorioRedisRequest
 {
     private $config;
     // Null until connected.
     private $redis = null;
-    // The visitor's session as the store held it when opened: id, whether known, its data.
+    // The visitor's session as the store held it when opened, or read since: id, whether known, its
+    // data.
     private $session = null;
-    // The session's keys were given a new lifetime by the vote's script.
-    private $renewed = false;
-    private $selected = false;
 
     public function __construct($config)
     {
         $this->config = $config;
     }
 
+    public function keepSessions()
+    {
+        adorio_redis_sessions($this);
+    }
+
+    // The session as read when the store was opened, or on a new read; null when the store cannot
+    // say.
+    public function session($id)
+    {
+        if ($this->session === null || $this->session['id'] !== $id) {
+            try {
+                $this->read($id);
+            } catch (RedisException $lost) {
+                $this->drop($lost);
+                return null;
+            }
+        }
+        return $this->session;
+    }
+
+    // A session the server has just made up: nothing to read.
+    public function created($id)
+    {
+        $this->session = array('id' => $id, 'known' => false, 'data' => '');
+    }
+
+    public function drop($failure)
+    {
+        adorio_redis_log($this->config, $failure->getMessage());
+        $this->close();
+    }
+
+    // A kept connection whose command failed may still receive that command's reply, which the
+    // next command on it would take for its own.
+    private function closeConnection()
+    {
+        if ($this->redis === null) {
+            return;
+        }
+        try {
+            $this->redis->close();
+        } catch (Exception $closed) {
+            // Gone already.
+        }
+        $this->redis = null;
+    }
+}
+
+// The session id of the visitor's cookie; null without one that PHP would take.
+function adorio_cookie_session()
+{
+    $cookie = session_name();
+    return isset($_COOKIE[$cookie]) && is_string($_COOKIE[$cookie]) && preg_match(ADORIO_SESSION_ID, $_COOKIE[$cookie]) ? $_COOKIE[$cookie] : null;
+}
+
+final class AdorioRedisStore implements AdorioStore
+{
+    use AdorioRedisRequest;
+
+    // The session's keys were given a new lifetime by the vote's script.
+    private $renewed = false;
+    private $selected = false;
+
     // Connected, the count file brought in on first use, and the visitor's session read; throws
     // when the store cannot serve. A kept connection that the store closed meanwhile (a restart)
     // is given one more try on a new one: the script that reads changes nothing.
     public function open()
     {
-        $cookie = session_name();
-        $id = isset($_COOKIE[$cookie]) && is_string($_COOKIE[$cookie]) && preg_match(ADORIO_SESSION_ID, $_COOKIE[$cookie]) ? $_COOKIE[$cookie] : null;
+        $id = adorio_cookie_session();
         try {
             $this->redis = adorio_redis_connect($this->config);
             $opened = $this->openScript($id);
@@ -72,41 +134,25 @@ final class AdorioRedisStore implements AdorioStore
         return adorio_redis_script($this->redis, adorio_redis_open_script(), $keys, array(adorio_redis_database($this->config)));
     }
 
+    private function read($id)
+    {
+        $this->remember($id, $this->openScript($id));
+    }
+
     public function sendCounts()
     {
         adorio_redis_send_counts($this->selected());
     }
 
-    public function keepSessions()
-    {
-        adorio_redis_sessions($this);
-    }
-
-    // The session as read when the store was opened, or on a new read; null when the store cannot
-    // say.
-    public function session($id)
-    {
-        if ($this->session === null || $this->session['id'] !== $id) {
-            try {
-                $opened = $this->openScript($id);
-            } catch (RedisException $lost) {
-                $this->drop($lost);
-                return null;
-            }
-            $this->remember($id, $opened);
-        }
-        return $this->session;
-    }
-
-    // A session the server has just made up: nothing to read.
-    public function created($id)
-    {
-        $this->session = array('id' => $id, 'known' => false, 'data' => '');
-    }
-
     public function renewed()
     {
         return $this->renewed;
+    }
+
+    // The session's data key first, then the keys that live as long as it does.
+    public function sessionKeys($id)
+    {
+        return array(adorio_redis_session_key($id), adorio_redis_votes_key($id));
     }
 
     // Whether writing the session's data would change nothing: PHP writes an empty session
@@ -223,28 +269,13 @@ final class AdorioRedisStore implements AdorioStore
             $this->drop($lost);
             return null;
         }
-        return adorio_redis_address_slot($redis, $id, $key, $limit);
+        $keys = array(adorio_redis_key('limit:' . $key), adorio_redis_votes_key(session_id()));
+        return adorio_redis_address_slot($redis, $keys, $id, $limit);
     }
 
-    public function drop($failure)
-    {
-        $this->log($failure->getMessage());
-        $this->close();
-    }
-
-    // A kept connection whose command failed may still receive that command's reply, which the
-    // next command on it would take for its own.
     private function close()
     {
-        if ($this->redis === null) {
-            return;
-        }
-        try {
-            $this->redis->close();
-        } catch (Exception $closed) {
-            // Gone already.
-        }
-        $this->redis = null;
+        $this->closeConnection();
         $this->selected = false;
     }
 
@@ -490,36 +521,48 @@ LUA;
 // the count, 0 when the session refuses, -1 when the vote was withdrawn before it ran. The
 // session's hash keeps, beside each id's last vote, that vote's token and reply under "|" and the
 // id (which no id holds), so that a reply lost on the way can be looked up; the session's keys
-// live on from here.
+// live on from here. Here the counts' hash, the order's list, the session's votes and its data are
+// KEYS[1] to KEYS[4].
 function adorio_redis_vote_script()
 {
     return ADORIO_REDIS_SELECT . <<<'LUA'
-if redis.call('HEXISTS', KEYS[3], '||' .. ARGV[6]) == 1 then return -1 end
-local vote = ARGV[3] == '-1' and 'liked' or 'unliked'
-local last = redis.call('HGET', KEYS[3], ARGV[2]) or ARGV[4]
+local counts, votes = KEYS[1], KEYS[3]
 local function renew()
   redis.call('EXPIRE', KEYS[3], ARGV[5])
   redis.call('EXPIRE', KEYS[4], ARGV[5])
 end
-if last == vote then
-  renew()
-  return 0
+local function first()
+  redis.call('HSET', KEYS[1], ARGV[2], '1')
+  redis.call('RPUSH', KEYS[2], ARGV[2])
 end
 local function tally()
   if redis.call('HINCRBY', KEYS[5], (ARGV[3] == '-1' and '-' or '+') .. ARGV[2], 1) == 1 then
     redis.call('EXPIRE', KEYS[5], ARGV[7])
   end
 end
+LUA . "\n" . adorio_redis_vote_steps();
+}
+
+// The vote on the names counts and votes, renew(), first() and tally() of the script before it.
+function adorio_redis_vote_steps()
+{
+    return <<<'LUA'
+if redis.call('HEXISTS', votes, '||' .. ARGV[6]) == 1 then return -1 end
+local vote = ARGV[3] == '-1' and 'liked' or 'unliked'
+local last = redis.call('HGET', votes, ARGV[2]) or ARGV[4]
+if last == vote then
+  renew()
+  return 0
+end
 local function answer(reply)
-  redis.call('HSET', KEYS[3], ARGV[2], vote, '|' .. ARGV[2], ARGV[6] .. ':' .. reply)
+  redis.call('HSET', votes, ARGV[2], vote, '|' .. ARGV[2], ARGV[6] .. ':' .. reply)
   renew()
   return reply
 end
-local count = redis.call('HGET', KEYS[1], ARGV[2])
+local count = redis.call('HGET', counts, ARGV[2])
 if not count then
   if ARGV[3] == '-1' then return answer('0') end
-  redis.call('HSET', KEYS[1], ARGV[2], '1')
-  redis.call('RPUSH', KEYS[2], ARGV[2])
+  first()
   tally()
   return answer('1')
 end
@@ -548,7 +591,7 @@ else
   local smaller = lowered(digits)
   new = (negative and smaller ~= '0') and ('-' .. smaller) or smaller
 end
-redis.call('HSET', KEYS[1], ARGV[2], new)
+redis.call('HSET', counts, ARGV[2], new)
 tally()
 return answer(new)
 LUA;
@@ -592,8 +635,9 @@ function adorio_redis_send_counts($redis)
 }
 
 // The first request on an empty store brings in the count file once, under a lock on the
-// store, so that changing stores keeps the counts. False when it could not be done.
-function adorio_redis_import($redis)
+// store, so that changing stores keeps the counts. False when it could not be done. $importFile:
+// the step that brings the file in under the lock, given the connection, the lock and its token.
+function adorio_redis_import($redis, $importFile = 'adorio_redis_import_file')
 {
     $imported = adorio_redis_key('imported');
     if ($redis->exists($imported)) {
@@ -611,7 +655,7 @@ function adorio_redis_import($redis)
         }
         usleep(mt_rand(ADORIO_LOCK_RETRY_MICROSECONDS[0], ADORIO_LOCK_RETRY_MICROSECONDS[1]));
     }
-    $done = $redis->exists($imported) || adorio_redis_import_file($redis, $lock, $token);
+    $done = $redis->exists($imported) || $importFile($redis, $lock, $token);
     $redis->eval("if redis.call('GET', KEYS[1]) == ARGV[1] then redis.call('DEL', KEYS[1]) end", array($lock, $token), 1);
     return $done;
 }
@@ -657,31 +701,44 @@ return 1
 LUA;
 }
 
-// Reads the count file as a vote reads it, a line at a time, and sends it in batches, so that
-// no more than the file itself is held in memory. False when the file cannot be read or the
-// lock was lost.
-function adorio_redis_import_file($redis, $lock, $token)
+// The count file's records as a vote reads them, a line at a time (id => count text; an id may
+// come again, and its first record counts), so that no more than the file itself is held in
+// memory; null when the file cannot be read.
+function adorio_redis_records()
 {
     $path = adorio_count_path();
     $content = $path === null ? '' : adorio_read_counts($path);
     if ($content === null) {
+        return null;
+    }
+    return (function () use ($content) {
+        $first = adorio_records_start($content);
+        // Empty lines hold no record, so any run of line ends may split the lines.
+        for ($line = strtok($content, "\r\n"); $line !== false; $line = strtok("\r\n")) {
+            $line = $first > 0 ? substr($line, $first) : $line;
+            $first = 0;
+            $comma = strpos($line, ',');
+            $id = $comma === false ? $line : substr($line, 0, $comma);
+            if ($id !== '') {
+                yield $id => ($comma === false ? '0' : adorio_read_count($line, $comma + 1));
+            }
+        }
+    })();
+}
+
+// Sends the count file in batches. False when the file cannot be read or the lock was lost.
+function adorio_redis_import_file($redis, $lock, $token)
+{
+    $records = adorio_redis_records();
+    if ($records === null) {
         return false;
     }
     $keys = array(adorio_redis_key('import:counts'), adorio_redis_key('import:order'));
     $lease = array('lock' => $lock, 'token' => $token, 'milliseconds' => (string) ADORIO_REDIS_IMPORT_LOCK_MILLISECONDS);
     $redis->del($keys);
     $batch = array();
-    $first = adorio_records_start($content);
-    // Empty lines hold no record, so any run of line ends may split the lines.
-    for ($line = strtok($content, "\r\n"); $line !== false; $line = strtok("\r\n")) {
-        $line = $first > 0 ? substr($line, $first) : $line;
-        $first = 0;
-        $comma = strpos($line, ',');
-        $id = $comma === false ? $line : substr($line, 0, $comma);
-        if ($id === '') {
-            continue;
-        }
-        array_push($batch, $id, $comma === false ? '0' : adorio_read_count($line, $comma + 1));
+    foreach ($records as $id => $count) {
+        array_push($batch, (string) $id, $count);
         if (count($batch) >= 2 * ADORIO_REDIS_BATCH) {
             if (!adorio_redis_import_batch($redis, $keys, $lease, $batch)) {
                 return false;

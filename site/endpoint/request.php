@@ -23,7 +23,7 @@ function adorio_reply($config)
         return adorio_vote(new AdorioFileStore(), $config);
     }
     $asksCounts = $_SERVER['REQUEST_METHOD'] === 'GET' && isset($_GET['counts']);
-    $store = new AdorioRedisStore($config);
+    $store = isset($config['cluster']) ? new AdorioRedisClusterStore($config) : new AdorioRedisStore($config);
     try {
         $store->open();
         if ($asksCounts) {

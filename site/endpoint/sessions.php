@@ -158,11 +158,16 @@ function adorio_session_allows($id, $undo)
     if (adorio_session_vote($id) === $vote) {
         return false;
     }
+    adorio_session_record($id, $vote);
+    return true;
+}
+
+function adorio_session_record($id, $vote)
+{
     if (!isset($_SESSION[ADORIO_SESSION_VOTES]) || !is_array($_SESSION[ADORIO_SESSION_VOTES])) {
         $_SESSION[ADORIO_SESSION_VOTES] = array();
     }
     $_SESSION[ADORIO_SESSION_VOTES][$id] = $vote;
-    return true;
 }
 
 function adorio_vote_word($undo)

@@ -32,6 +32,16 @@ function adorio_yes($yes)
 function adorio_redis_reachable($config)
 {
     try {
+        if (isset($config['cluster'])) {
+            $cluster = adorio_redis_cluster_connect($config, false);
+            foreach ($cluster->_masters() as $master) {
+                adorio_redis_cluster_call($cluster, function ($redis) use ($master) {
+                    return $redis->ping($master);
+                });
+            }
+            $cluster->close();
+            return true;
+        }
         $redis = adorio_redis_connect_selected($config, false, ADORIO_REDIS_TIMEOUT_SECONDS);
         $redis->ping();
         $redis->close();

@@ -44,8 +44,9 @@ CommandRun SetUpPublishCommand(CLI::App& command) {
       .add_option_function<std::string>(
           "--store", [&publish](const std::string& address) { publish.store = StoreAddress(address); },
           "counts and sessions on Redis, for a site on several web servers: "
-          "redis[s]://[USER:PASSWORD@]HOST:PORT[/DB] or "
-          "redis-sentinel://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]/MASTER[/DB]")
+          "redis[s]://[USER:PASSWORD@]HOST:PORT[/DB], "
+          "redis-sentinel://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]/MASTER[/DB] or "
+          "redis-cluster://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]")
       ->type_name("STORE");
   command
       .add_option("--per-address", publish.per_address, "at most N likes of a button from one network address an hour")

@@ -116,8 +116,9 @@ TEST_F(CommandLine, EachCommandTellsItsOwnUsage) {
             {"usage: adorio-host publish PROJECT OUTDIR [--store STORE] "
              "[--per-address N] [--csp] [--force] [--folders EXT|FOLDER ...]\n",
              "\n  OUTDIR ", "\n  --store STORE ",
-             "redis-sentinel://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]/MASTER[/DB]", "\n  --per-address N ",
-             "\n  --csp ", "\n  --force ", "\n  --folders EXT|FOLDER ... "}},
+             "redis-sentinel://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]/MASTER[/DB]",
+             "redis-cluster://[USER:PASSWORD@]HOST:PORT[,HOST:PORT...]", "\n  --per-address N ", "\n  --csp ",
+             "\n  --force ", "\n  --folders EXT|FOLDER ... "}},
            {"counts",
             {"usage: adorio-host counts PROJECT SOURCE [--csv] [--chart OUT.png] [--days N] [--reset ELEMENT|--all] "
              "[--prune]\n",

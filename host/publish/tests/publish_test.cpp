@@ -230,6 +230,10 @@ const std::vector<std::pair<std::string, std::string>> kGuardedStores = {
     {"redis-sentinel://u:secret@s1.example:26379/my-master",
      "'sentinels' => array(array('s1.example', 26379)), 'master' => 'my-master', 'database' => 0, 'user' => 'u', "
      "'password' => 'secret'"},
+    {"redis-cluster://10.0.0.1:7000,[::1]:7001,node.example:7002",
+     "'cluster' => array(array('10.0.0.1', 7000), array('::1', 7001), array('node.example', 7002))"},
+    {"redis-cluster://u:secret@10.0.0.1:7000",
+     "'cluster' => array(array('10.0.0.1', 7000)), 'user' => 'u', 'password' => 'secret'"},
 };
 
 TEST_F(Publishing, StoreCredentialsAndTlsGoIntoTheConfigurationOnly) {
@@ -328,7 +332,12 @@ TEST_F(Publishing, UnusableStoreAddressesAreErrorsAndPublishNothing) {
                                 "'redis-sentinel://h:1/m'\\''x'",
                                 "redis-sentinel://h/m",
                                 "rediss-sentinel://h:1/m",
-                                "redis-sentinel://h:1/m/x"}) {
+                                "redis-sentinel://h:1/m/x",
+                                "redis-cluster://",
+                                "redis-cluster://h",
+                                "redis-cluster://h:1,",
+                                "redis-cluster://h:1/0",
+                                "rediss-cluster://h:1"}) {
     Result published = Run("publish " + project_ + " '" + site_.string() + "' --store " + bad);
     EXPECT_EQ(published.status, 2) << bad;
     EXPECT_EQ(published.err.rfind("adorio-host: ", 0), 0u) << bad << ": " << published.err;
