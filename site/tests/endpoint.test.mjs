@@ -6,7 +6,7 @@ import { readCountFile, countFileMode } from './support/site_root.mjs';
 import { startPhp } from './support/php_server.mjs';
 import { Visitor } from './support/visitor.mjs';
 import { servedSites } from './support/endpoint_sites.mjs';
-import { endpointLog } from './support/php_log.mjs';
+import { aSecondSinceTheLastLine, endpointLog } from './support/php_log.mjs';
 
 const SAME = Symbol('count file unchanged');
 const REFUSED = 'Please vote only once';
@@ -295,12 +295,10 @@ test('a folder where the count file cannot be created', () => runSteps({
 
 // The reply tells the visitor only that it failed; the owner reads why in the server's log.
 test('a vote the folder cannot take is logged with its reason', async () => {
-  // A worker logs once a second at most, and the tests before may just have.
-  const aSecondLater = () => new Promise((resolve) => setTimeout(resolve, 1100));
   const before = endpointLog(served.server.errorLog).length;
-  await aSecondLater();
+  await aSecondSinceTheLastLine();
   await runSteps({ file: null, readOnlyFrom: 0, steps: [['a', 'id=box1', 'Unable to create database!', null]] });
-  await aSecondLater();
+  await aSecondSinceTheLastLine();
   await runSteps({ file: 'box1,4\r\n', readOnlyFrom: 0, steps: [['a', 'id=box1', 'Failed to update the database.', SAME]] });
   const told = endpointLog(served.server.errorLog).slice(before);
   for (const reply of ['Unable to create database!', 'Failed to update the database.']) {

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { makeSiteRoot } from './support/site_root.mjs';
 import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
-import { endpointLog } from './support/php_log.mjs';
+import { aSecondSinceTheLastLine, endpointLog } from './support/php_log.mjs';
 import { MASTER, redisCli, startSentinelGroup } from './support/redis_sentinel.mjs';
 import { Visitor } from './support/visitor.mjs';
 import { silentServer } from './support/silent_server.mjs';
@@ -88,6 +88,7 @@ test('with no sentinel answering a vote fails before the client gives up, and th
 
 test('a like that no replica has within the wait is answered with its count, and the lag is logged', async () => {
   const { endpoint, database } = sentinelSite();
+  await aSecondSinceTheLastLine();
   group.replica.signal('SIGSTOP');
   try {
     assert.equal(await post(new Visitor(servers.url), endpoint, 'id=box1'), '1');

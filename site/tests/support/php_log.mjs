@@ -27,3 +27,9 @@ export function assertNoPhpProblems(path) {
 export function endpointLog(path) {
   return readFileSync(path, 'latin1').split('\n').filter((line) => line.includes('adorio: '));
 }
+
+// A worker logs once a second at most: a test that looks for a line waits this long first, so
+// that a line logged by the test before it cannot hold its own back.
+export function aSecondSinceTheLastLine() {
+  return new Promise((resolve) => setTimeout(resolve, 1100));
+}
