@@ -19,7 +19,7 @@ const ADORIO_DAYS_MAX_BYTES = 2097152;
 // twice this factor times its size is asked for.
 const ADORIO_DAYS_MEMORY_FACTOR = 5;
 // Appends wait for each other, and for a rewrite, at most this long.
-const ADORIO_DAYS_LOCK_SECONDS = 1;
+const ADORIO_DAYS_LOCK_SECONDS = 2;
 const ADORIO_DAY_SECONDS = 86400;
 const ADORIO_DATE = '/^[0-9]{4}-[0-9]{2}-[0-9]{2}$/';
 // What ?days=N takes: 1 to 400, in plain digits.
@@ -130,6 +130,9 @@ function adorio_add_days($files, $lines)
         }
         fclose($file);
     } while (!$current && microtime(true) < $deadline);
+    if (!$current) {
+        adorio_days_lost($path, 'it was rewritten again and again');
+    }
 }
 
 // The file opened and locked, created when there is none; false when the name leads to no plain
@@ -257,7 +260,7 @@ function adorio_rewrite_days($files, $path, $content, $lines, $damage)
         $records = substr($records, strpos($records, "\n", strlen($records) - ADORIO_DAYS_MAX_BYTES) + 1);
     }
     $text = adorio_days_header_line(strlen($records) + strlen(adorio_days_header_line(strlen($records)))) . $records;
-    $temp = adorio_temp_path($files);
+    $temp = adorio_days_temp_path($files);
     $file = $temp === null ? false : @fopen($temp, 'x');
     $written = $file !== false && adorio_write($file, $text);
     if (!($file !== false && fclose($file) && $written && @rename($temp, $path))) {
@@ -269,6 +272,14 @@ function adorio_rewrite_days($files, $path, $content, $lines, $damage)
     if ($damage !== null) {
         adorio_days_lost($path, $damage);
     }
+}
+
+// Named apart from the count file's new files: a holder of the count file's lock removes those as
+// a killed worker's leftovers, and the tally is rewritten without that lock.
+function adorio_days_temp_path($files)
+{
+    $temp = adorio_temp_path($files);
+    return $temp === null ? null : $files['folder'] . '/' . $files['base'] . ADORIO_DAYS_SUFFIX . substr(basename($temp), strlen($files['base']));
 }
 
 function adorio_days_lost($path, $why)

@@ -12,6 +12,7 @@ import { sharedRedis } from './support/shared_redis.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
 import { endpointLog } from './support/php_log.mjs';
 import { Visitor } from './support/visitor.mjs';
+import { waitFor } from './support/wait_for.mjs';
 
 const INVALID = 'Invalid request';
 const DAY_MS = 86400000;
@@ -84,7 +85,8 @@ for (const [serverName, start] of servers) {
         const { endpoint } = makeSite(null);
         const replies = await Promise.all(Array.from({ length: 32 }, () => new Visitor(server.url).post(endpoint, 'id=a')));
         assert.deepEqual(replies.map((reply) => Number(reply.body)).sort((x, y) => x - y), Array.from({ length: 32 }, (_, i) => i + 1));
-        assert.equal((await read(server, `${endpoint}?days=1`)).body, `${day()},a,32,0\n`);
+        // The holder appends the tally once it lets the count file go, maybe after the replies.
+        await waitFor(async () => (await read(server, `${endpoint}?days=1`)).body, `${day()},a,32,0\n`, 'all 32 told');
       });
 
       test(`${storeName}: ?days with anything but a number from 1 to 400 is refused`, async () => {
@@ -166,8 +168,11 @@ for (const [serverName, start] of servers) {
       const replies = await Promise.all(Array.from({ length: 200 }, (_, index) =>
         new Visitor(server.url).post(site.endpoint, `id=${ids[index % 4]}`)));
       assert.ok(replies.every((reply) => /^[0-9]+$/.test(reply.body)));
-      assert.equal((await read(server, `${site.endpoint}?days=2`)).body,
-        `${day()},a,50,0\n${day()},b,50,0\n${day()},c,50,0\n${day()},d,50,0\n${day(1)},z,${old.length / `${day(1)},z,1,0\n`.length},0\n`);
+      // A holder appends the tally of the votes it committed once it lets the count file go,
+      // which may be after those votes had their replies.
+      await waitFor(async () => (await read(server, `${site.endpoint}?days=2`)).body,
+        `${day()},a,50,0\n${day()},b,50,0\n${day()},c,50,0\n${day()},d,50,0\n${day(1)},z,${old.length / `${day(1)},z,1,0\n`.length},0\n`,
+        `every tally kept; the endpoint logged: ${endpointLog(server.errorLog).slice(-3).join(' | ')}`);
       assert.ok(readFileSync(path, 'latin1').length < old.length, 'rewritten');
     });
 

@@ -55,7 +55,8 @@ for (const [serverName, start] of servers) {
       const folder = root.site(name);
       const project = join(root.serverFolder('projects'), `${name}.prj`);
       for (const args of [['new', project], ['add', project], ['add', project], ['publish', project, folder, ...store]]) {
-        assert.equal((await host(...args)).status, 0, args.join(' '));
+        const run = await host(...args);
+        assert.equal(run.status, 0, `${args.join(' ')}: ${run.stderr}`);
       }
       return { folder, project, address: `${server.url}/${name}/index.html`, endpoint: `/${name}/adorio_update.php` };
     }

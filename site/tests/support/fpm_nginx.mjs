@@ -43,7 +43,9 @@ export function freePort() {
 // Settings in ini may be changed by the script itself (php_value), as on a shared host. As root
 // the workers run as nobody, so that folder permissions bind them.
 function fpmConfig(folder, name, workers, ini) {
-  const values = Object.entries(ini).map(([setting, value]) => `php_value[${setting}] = ${value}`);
+  // A setting of the system's (the temporary folder) only as the administrator's.
+  const values = Object.entries(ini).map(([setting, value]) =>
+    setting === 'sys_temp_dir' ? `php_admin_value[${setting}] = ${value}` : `php_value[${setting}] = ${value}`);
   return [
     '[global]',
     `pid = ${folder}/${name}.pid`,

@@ -1,17 +1,22 @@
 // Every PHP server of the tests writes its errors into a log of its own; a warning, notice or
 // deprecation there fails the test run, whatever display_errors hides from the replies.
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { ownedByServer } from './site_root.mjs';
 
 const PROBLEM = /PHP (?:Warning|Notice|Deprecated|Strict Standards|Fatal error|Parse error|Recoverable fatal error)/;
 
-// A fresh log in the folder, writable by the server's user, and the settings that fill it.
+// A fresh log in the folder, writable by the server's user, and the settings that fill it. Each
+// server has a temporary folder of its own too: there the endpoint keeps the second each worker
+// last logged in, which the servers of other tests running at once must not share.
 export function phpErrorLog(folder, name) {
   const path = join(folder, `${name}-php-errors.log`);
   writeFileSync(path, '');
   ownedByServer(path);
-  return { path, ini: { log_errors: 1, error_log: path, error_reporting: -1 } };
+  const temporary = join(folder, `${name}-tmp`);
+  mkdirSync(temporary, { recursive: true });
+  ownedByServer(temporary);
+  return { path, ini: { log_errors: 1, error_log: path, error_reporting: -1, sys_temp_dir: temporary } };
 }
 
 // Throws with the lines that report a problem.
