@@ -4,6 +4,11 @@
 set -eu
 rev=$1
 out=$2
+# A revision from before the endpoint had sources by concern holds it whole.
+if ! git show "$rev:site/CMakeLists.txt" | grep -q '^set(endpoint_parts'; then
+  git show "$rev:site/adorio_update.php" > "$out"
+  exit 0
+fi
 parts_dir=$(mktemp -d)
 trap 'rm -rf "$parts_dir"' EXIT
 # The parts in the order that revision's site/CMakeLists.txt lists them.

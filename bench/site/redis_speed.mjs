@@ -1,10 +1,11 @@
 // Likes per second of the endpoint on one Redis against the endpoint as it stood before its
-// Redis store was made faster (redis_baseline_update.php), and of the endpoint on a primary
+// Redis store was made faster (revision BASELINE, put together by endpoint_at.sh), and of the endpoint on a primary
 // watched by sentinels (each like waits for the replica), taken in turn, with Redis's own CPU
 // time per vote (INFO's used_cpu_sys and used_cpu_user over each run, on the primary).
 // Usage: node bench/site/redis_speed.mjs [ENDPOINT]
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { seededRecords, votingLoad } from './voting_load.mjs';
@@ -16,8 +17,12 @@ import { MASTER, startSentinelGroup } from '../../site/tests/support/redis_senti
 
 const HERE = fileURLToPath(new URL('./', import.meta.url));
 const NOW = process.argv[2] ?? UPDATE_PHP;
+// The last revision whose Redis store sent the whole script and the session's commands one by one.
+const BASELINE = 'cf89786';
+const BEFORE = join(mkdtempSync(join(tmpdir(), 'adorio-baseline-')), 'adorio_update.php');
+execFileSync(join(HERE, 'endpoint_at.sh'), [BASELINE, BEFORE], { cwd: HERE });
 const ENDPOINTS = [
-  { name: 'before', script: join(HERE, 'redis_baseline_update.php') },
+  { name: 'before', script: BEFORE },
   { name: 'now', script: NOW },
   { name: 'sentinel', script: NOW, sentinels: true },
 ];
