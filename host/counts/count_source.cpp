@@ -3,16 +3,15 @@
 #include <curl/curl.h>
 
 #include <exception>
-#include <memory>
 #include <stdexcept>
 
 #include "host/counts/count_file.h"
+#include "host/counts/site_request.h"
 #include "host/system/safe_files.h"
 
 namespace host {
 namespace {
 
-constexpr long kConnectSeconds = 10, kTransferSeconds = 30;
 constexpr long kHttpOk = 200, kHttpNotFound = 404;
 
 std::runtime_error TooLarge(const std::string& what) {
@@ -36,9 +35,7 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* targe
     download.too_large = true;
     return 0;  // ends the transfer
   }
-  long status = 0;
-  curl_easy_getinfo(download.handle, CURLINFO_RESPONSE_CODE, &status);
-  if (status != kHttpOk) return length;  // a page that says why there is no file
+  if (ReplyStatus(download.handle) != kHttpOk) return length;  // a page that says why there is no file
   try {
     download.take(std::string_view(data, length));
   } catch (...) {
@@ -49,33 +46,20 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* targe
 }
 
 bool Fetch(const std::string& address, const std::function<void(std::string_view)>& take) {
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
-  if (!curl) throw std::runtime_error("cannot start an HTTP request");
+  char error[CURL_ERROR_SIZE];
+  SiteRequest curl = OpenSiteRequest(address, error);
   CURL* handle = curl.get();
   Download download{handle, take, 0, false, nullptr};
-  char error[CURL_ERROR_SIZE] = "";
-  curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, kTransferSeconds);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kLargestCountFile));
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &download);
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
   CURLcode result = curl_easy_perform(handle);
   if (download.failure) std::rethrow_exception(download.failure);
   if (download.too_large || result == CURLE_FILESIZE_EXCEEDED) {
     throw TooLarge(address);
   }
-  if (result != CURLE_OK) {
-    throw std::runtime_error("cannot read " + address + ": " + (error[0] ? error : curl_easy_strerror(result)));
-  }
-  long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  CheckTransfer(address, result, error);
+  const long status = ReplyStatus(handle);
   // Before the first vote there is no count file; the client script reads that as no likes.
   if (status == kHttpNotFound) return false;
   if (status != kHttpOk) throw std::runtime_error(address + " answered with status " + std::to_string(status));
