@@ -346,11 +346,26 @@ function adorio_replace_file($path, $writer, $files, $mark)
     $replaced = fclose($file) && $written
         && ($look === false || (adorio_may_replace($path, $look) && @chmod($temp, $look['mode'] & 0777)))
         && ($mark === null || $mark($inode))
-        && @rename($temp, $path);
+        && adorio_rename_retiring($temp, $path);
     if (!$replaced) {
         @unlink($temp);
     }
     return $replaced;
+}
+
+// Renames the new file over the old one, which stays open until the lock is let go: the last
+// close of a file this size waits for the disk to take the data, and no vote should wait for that
+// under the lock.
+function adorio_rename_retiring($temp, $path)
+{
+    $old = is_file($path) ? @fopen($path, 'rb') : false;
+    $renamed = @rename($temp, $path);
+    if ($old !== false) {
+        adorio_after_lock(function () use ($old) {
+            fclose($old);
+        });
+    }
+    return $renamed;
 }
 
 // Whether the mode of the file's look lets this process write it. Without the POSIX functions,

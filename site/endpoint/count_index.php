@@ -74,24 +74,6 @@ function adorio_index_shift($index, $at)
     return is_string($bytes) && strlen($bytes) === ADORIO_INDEX_SHIFT_BYTES ? unpack('Vbase/lmoved', $bytes) : array('base' => PHP_INT_MAX, 'moved' => 0);
 }
 
-// The shifts as a list of array('base', 'delta'), the change of length of each record.
-function adorio_index_read_shifts($index)
-{
-    $count = $index['header']['shifts'];
-    fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES);
-    $bytes = $count === 0 ? '' : fread($index['handle'], $count * ADORIO_INDEX_SHIFT_BYTES);
-    if (!is_string($bytes) || strlen($bytes) !== $count * ADORIO_INDEX_SHIFT_BYTES) {
-        return null;
-    }
-    $shifts = array();
-    $moved = 0;
-    foreach ($count === 0 ? array() : array_chunk(unpack('l*', $bytes), 2) as $pair) {
-        $shifts[] = array('base' => $pair[0] & 0xFFFFFFFF, 'delta' => $pair[1] - $moved);
-        $moved = $pair[1];
-    }
-    return $shifts;
-}
-
 // The first record of the id in the count file (array('start', 'base', 'length', 'count', 'text')),
 // null when it has none, or false when the index and the file disagree.
 function adorio_index_find($index, $count, $id)
@@ -203,7 +185,7 @@ function adorio_index_replace($files, $bytes)
     if ($file === false) {
         return false;
     }
-    $replaced = adorio_write($file, $bytes) && fclose($file) && @rename($temp, $files['index']);
+    $replaced = adorio_write($file, $bytes) && fclose($file) && adorio_rename_retiring($temp, $files['index']);
     if (!$replaced) {
         @unlink($temp);
     }
@@ -223,21 +205,15 @@ function adorio_index_update($index, $added, $shifts, $stat)
     $count = $header['shifts'];
     $moved = $count === 0 ? 0 : adorio_index_shift($index, $count - 1)['moved'];
     if ($shifts) {
-        $old = adorio_index_read_shifts($index);
-        $merged = $old === null ? array() : adorio_index_shifts($old, $shifts);
-        if ($old === null || count($merged) > ADORIO_INDEX_MAX_SHIFTS) {
+        $merged = adorio_index_merged_shifts($index, $shifts);
+        if ($merged === null) {
             return false;
         }
-        $moved = 0;
-        $packed = '';
-        foreach ($merged as $shift) {
-            $moved += $shift['delta'];
-            $packed .= pack('Vl', $shift['base'], $moved);
-        }
-        if ($packed !== '' && !(fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES) === 0 && adorio_write($index['handle'], $packed))) {
+        if ($merged['bytes'] !== '' && !(fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES) === 0 && adorio_write($index['handle'], $merged['bytes']))) {
             return false;
         }
-        $count = count($merged);
+        $count = $merged['count'];
+        $moved = $merged['moved'];
     }
     $slots = $header['slots'];
     foreach ($added as $id => $start) {
@@ -255,22 +231,52 @@ function adorio_index_update($index, $added, $shifts, $stat)
     return adorio_write($index['handle'], adorio_index_header($header)) && fflush($index['handle']);
 }
 
-// The list with the new shifts in: one per record, so that a count that goes back and forth
-// across a power of ten leaves none.
-function adorio_index_shifts($shifts, $more)
+// The list of shifts with the rewrite's in, packed as the index keeps it, with its length and
+// how far the last record has moved; null when it cannot be read or would be too long. One entry
+// per record, so that a count that goes back and forth across a power of ten leaves none. One
+// pass over the packed numbers, with no array per entry: every rewrite under the lock makes it.
+function adorio_index_merged_shifts($index, $shifts)
 {
-    $byBase = array();
-    foreach (array_merge($shifts, $more) as $shift) {
-        $byBase[$shift['base']] = (isset($byBase[$shift['base']]) ? $byBase[$shift['base']] : 0) + $shift['delta'];
+    $count = $index['header']['shifts'];
+    fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES);
+    $bytes = $count === 0 ? '' : fread($index['handle'], $count * ADORIO_INDEX_SHIFT_BYTES);
+    if (!is_string($bytes) || strlen($bytes) !== $count * ADORIO_INDEX_SHIFT_BYTES) {
+        return null;
     }
-    ksort($byBase);
+    $deltas = array();
+    foreach ($shifts as $shift) {
+        $deltas[$shift['base']] = (isset($deltas[$shift['base']]) ? $deltas[$shift['base']] : 0) + $shift['delta'];
+    }
+    ksort($deltas);
+    // Base, moved, base, moved...: an entry's moved sums the deltas of its record and those before.
+    $old = $count === 0 ? array() : array_values(unpack('l*', $bytes));
     $merged = array();
-    foreach ($byBase as $base => $delta) {
-        if ($delta !== 0) {
-            $merged[] = array('base' => $base, 'delta' => $delta);
+    $at = 0;
+    $oldMoved = 0;
+    $added = 0;
+    foreach ($deltas as $base => $delta) {
+        for (; $at < 2 * $count && ($old[$at] & 0xFFFFFFFF) < $base; $at += 2) {
+            $oldMoved = $old[$at + 1];
+            array_push($merged, $old[$at], $oldMoved + $added);
+        }
+        $own = 0;
+        if ($at < 2 * $count && ($old[$at] & 0xFFFFFFFF) === $base) {
+            $own = $old[$at + 1] - $oldMoved;
+            $oldMoved = $old[$at + 1];
+            $at += 2;
+        }
+        $added += $delta;
+        if ($own + $delta !== 0) {
+            array_push($merged, $base, $oldMoved + $added);
         }
     }
-    return $merged;
+    for (; $at < 2 * $count; $at += 2) {
+        array_push($merged, $old[$at], $old[$at + 1] + $added);
+    }
+    if (count($merged) > 2 * ADORIO_INDEX_MAX_SHIFTS) {
+        return null;
+    }
+    return array('bytes' => $merged ? pack('l*', ...$merged) : '', 'count' => count($merged) / 2, 'moved' => $merged ? end($merged) : 0);
 }
 
 // Keeps the writes about to be made in place after the table, under a fresh number that the

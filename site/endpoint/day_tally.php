@@ -76,34 +76,15 @@ function adorio_day_record($day, $id, $likes, $undos)
 }
 
 // After a commit is in the count file, under its lock: the votes of the tokens that changed it,
-// kept for today's tally until the lock is let go (adorio_flush_days), so that no other vote
-// waits for the tally.
+// added to today's tally once the lock is let go, so that no other vote waits for the tally. A
+// tally that cannot be kept never touches the vote; it is logged when lost.
 function adorio_tally_days($files, $votes, $tokens)
 {
     if ($tokens) {
-        adorio_days_pending(array('files' => $files, 'lines' => adorio_day_lines($votes, $tokens)));
-    }
-}
-
-// The tallies kept; with $tally, keeps it, else hands over and forgets those kept.
-function adorio_days_pending($tally = null)
-{
-    static $pending = array();
-    if ($tally !== null) {
-        $pending[] = $tally;
-        return array();
-    }
-    $taken = $pending;
-    $pending = array();
-    return $taken;
-}
-
-// Once the count file's lock is let go: the tallies kept, added to the file under its own lock.
-// A tally that cannot be kept never touches the vote; it is logged when lost.
-function adorio_flush_days()
-{
-    foreach (adorio_days_pending() as $tally) {
-        adorio_add_days($tally['files'], $tally['lines']);
+        $lines = adorio_day_lines($votes, $tokens);
+        adorio_after_lock(function () use ($files, $lines) {
+            adorio_add_days($files, $lines);
+        });
     }
 }
 

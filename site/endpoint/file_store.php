@@ -99,7 +99,7 @@ function adorio_store_vote($id, $step, $placed)
     $reply = adorio_await($files, $lock, $held, $journal, $vote, $deadline, $placed);
     $journal->close();
     fclose($lock);
-    adorio_flush_days();
+    adorio_after_lock();
     return $reply;
 }
 
@@ -143,6 +143,22 @@ function adorio_open_lock($path)
     }
     $lock = @fopen($path, 'c');
     return $lock !== false ? $lock : @fopen($path, 'r');
+}
+
+// What a commit leaves for once the count file's lock is let go, so that no other vote waits for
+// it: with a task, keeps it; else does those kept, in turn, and forgets them.
+function adorio_after_lock($task = null)
+{
+    static $tasks = array();
+    if ($task !== null) {
+        $tasks[] = $task;
+        return;
+    }
+    $due = $tasks;
+    $tasks = array();
+    foreach ($due as $task) {
+        $task();
+    }
 }
 
 function adorio_lock_until($handle, $operation, $deadline)

@@ -211,8 +211,11 @@ function adorio_journal_applied($header, $files)
     if ($header['writes'] !== null) {
         return adorio_index_redo($files, $header['writes']) ? $header['later'] : $header['earlier'];
     }
-    clearstatcache(true);
-    $count = $files['count'] === null ? false : @stat($files['count']);
+    $count = false;
+    if ($files['count'] !== null) {
+        clearstatcache(true, $files['count']);
+        $count = @stat($files['count']);
+    }
     $inCount = $header['inode'] !== 0 && $count !== false && $count['ino'] === $header['inode'];
     return $inCount ? $header['later'] : $header['earlier'];
 }

@@ -77,6 +77,26 @@ test('records that no vote changed keep their bytes, votes of every kind among t
   }
 });
 
+// Rewrites move the records after a count whose number of digits changed; the index follows them
+// through counts that grow and shrink across powers of ten, back and forth: a vote that keeps
+// its count's digits afterwards still finds its record there and writes it in place (the count
+// file keeps its inode).
+test('after rewrites moved records, votes that keep a count\'s digits are still written in place', async () => {
+  const { folder, endpoint } = served.newSite('a,9\r\nb,99\r\nc,5\r\nd,10\r\ne,7\r\nf,100\r\ng,3\r\n');
+  const moving = [['id=a', '10'], ['id=d&undo=1', '9'], ['id=b', '100'], ['id=a&undo=1', '9'], ['id=f&undo=1', '99'], ['id=d', '10']];
+  for (const [body, reply] of moving) {
+    assert.equal(await vote(endpoint, body), reply, body);
+  }
+  assert.equal(readCountFile(folder), 'a,9\r\nb,100\r\nc,5\r\nd,10\r\ne,7\r\nf,99\r\ng,3\r\n');
+  const inode = () => statSync(join(folder, 'adorio_db.txt')).ino;
+  const before = inode();
+  for (const [body, reply] of [['id=c', '6'], ['id=e', '8'], ['id=g', '4'], ['id=b', '101'], ['id=f&undo=1', '98']]) {
+    assert.equal(await vote(endpoint, body), reply, body);
+    assert.equal(inode(), before, body);
+  }
+  assert.equal(readCountFile(folder), 'a,9\r\nb,101\r\nc,6\r\nd,10\r\ne,8\r\nf,98\r\ng,4\r\n');
+});
+
 // Readers fetch the file over HTTP without pause while visitors vote and workers are killed; each
 // read holds whole records only. Counts at 9 and 99 so that votes both keep and change a count's
 // number of digits.
