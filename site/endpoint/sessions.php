@@ -58,9 +58,11 @@ function adorio_file_sessions()
             $data = stream_get_contents($file);
             return $data === false ? '' : $data;
         },
+        // Written over the old data, then cut to its length: a file cut to nothing has ext4 send it
+        // to the disk as it is closed, and the visitor's next vote, cutting it again, waits for that.
         function ($id, $data) use (&$held) {
             return $held === null
-                || (ftruncate($held, 0) && rewind($held) && fwrite($held, $data) === strlen($data) && fflush($held));
+                || (rewind($held) && fwrite($held, $data) === strlen($data) && fflush($held) && ftruncate($held, strlen($data)));
         },
         function ($id) use ($path) {
             return !is_file($path($id)) || @unlink($path($id));
