@@ -66,11 +66,10 @@ function adorio_write_indexed($files, $path, $index, $count, $stat, $applied, $m
             adorio_index_build($files, (string) file_get_contents($path), $stamp);
         }
     } else {
-        $content = adorio_read_counts($path);
-        $writer = function ($file) use ($content, $applied) {
-            return adorio_write_counts($file, $content, $applied['records']);
+        $writer = function ($file) use ($index, $count, $stat, $applied) {
+            return adorio_copy_counts($file, $index, $count, $stat['size'], $applied['records']);
         };
-        $done = $content !== null && adorio_replace_file($path, $writer, $files, $mark);
+        $done = adorio_replace_file($path, $writer, $files, $mark);
         $stamp = $done ? adorio_index_stamp($path) : null;
         if ($stamp !== null && !adorio_index_update($index, adorio_appended_starts($applied['records'], $stamp['size']), adorio_rewrite_shifts($applied['records']), $stamp)) {
             adorio_index_build($files, (string) file_get_contents($path), $stamp);
@@ -133,6 +132,39 @@ function adorio_make_writes($count, $writes, $size)
         }
     }
     return true;
+}
+
+// Writes the count file anew from the open old one, as adorio_write_counts does from its text: the
+// bytes that stay are copied from file to file (in the kernel, where PHP can), never held.
+function adorio_copy_counts($file, $index, $count, $size, $records)
+{
+    $placed = array();
+    $added = '';
+    foreach ($records as $id => $record) {
+        if ($record['start'] === null) {
+            $added .= adorio_record($id, $record['count']);
+        } else {
+            $placed[$record['start']] = array(adorio_record($id, $record['count']), $record['length']);
+        }
+    }
+    ksort($placed);
+    $at = 0;
+    $written = true;
+    foreach ($placed as $start => $place) {
+        $written = $written && adorio_copy_bytes($count, $file, $at, $start - $at) && adorio_write($file, $place[0]);
+        $at = $start + $place[1];
+    }
+    if ($added === '') {
+        return $written && adorio_copy_bytes($count, $file, $at, $size - $at);
+    }
+    // A rewritten record ends its line.
+    $joint = $at === $size ? '' : adorio_joint_at_end($index, $count, $size);
+    return $written && adorio_copy_bytes($count, $file, $at, $size - $at) && adorio_write($file, $joint . $added);
+}
+
+function adorio_copy_bytes($from, $to, $at, $length)
+{
+    return $length === 0 || (fseek($from, $at) === 0 && stream_copy_to_stream($from, $to, $length) === $length);
 }
 
 // What a rewrite moved: a record of another length moves every record after it.

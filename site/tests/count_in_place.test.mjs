@@ -4,13 +4,15 @@
 // land, workers killed among them, only ever sees whole records.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { chmodSync, closeSync, openSync, readdirSync, statSync, writeFileSync, writeSync } from 'node:fs';
+import { chmodSync, closeSync, openSync, readdirSync, readFileSync, statSync, writeFileSync, writeSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { readCountFile } from './support/site_root.mjs';
 import { startFpmNginx } from './support/fpm_nginx.mjs';
 import { Visitor } from './support/visitor.mjs';
 import { servedSites } from './support/endpoint_sites.mjs';
+import { stopHolderOfLock } from './support/stopped_holder.mjs';
+import { waitFor } from './support/wait_for.mjs';
 
 const WORKERS = 8;
 const WELL_FORMED = /^(?:[^,\r\n]+,-?(?:0|[1-9][0-9]*)\r\n)*$/;
@@ -95,6 +97,27 @@ test('after rewrites moved records, votes that keep a count\'s digits are still 
     assert.equal(inode(), before, body);
   }
   assert.equal(readCountFile(folder), 'a,9\r\nb,101\r\nc,6\r\nd,10\r\ne,8\r\nf,98\r\ng,4\r\n');
+});
+
+// Votes that wait together behind a holder of the lock are one commit: a count that changes its
+// number of digits makes it a rewrite, which also appends the new id after a last line that has
+// no line end, and leaves every other record's bytes.
+test('one rewrite for votes that waited together: a count changing its digits and a new id after a last line without its end', async () => {
+  const site = served.newSite('a,9\r\nb,5');
+  const { folder, endpoint } = site;
+  // The first vote builds what the endpoint keeps beside the file; the last line stays as it was.
+  assert.equal(await vote(endpoint, 'id=a'), '10');
+  const holder = await stopHolderOfLock(served.server.url, site);
+  let replies;
+  try {
+    replies = Promise.all([vote(endpoint, 'id=a&undo=1'), vote(endpoint, 'id=c')]);
+    const waiting = () => readFileSync(join(folder, 'adorio_db.journal'), 'latin1').split('\nv').length - 1;
+    await waitFor(waiting, 2, 'votes waiting in the journal');
+  } finally {
+    process.kill(holder, 'SIGKILL');
+  }
+  assert.deepEqual(await replies, ['9', '1']);
+  assert.equal(readCountFile(folder), 'a,9\r\nb,5\r\nc,1\r\n');
 });
 
 // Readers fetch the file over HTTP without pause while visitors vote and workers are killed; each

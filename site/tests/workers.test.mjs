@@ -2,13 +2,14 @@
 // stopped or killed in the middle of a vote.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync, readlinkSync, renameSync, symlinkSync, writeFileSync } from 'node:fs';
+import { readdirSync, readFileSync, readlinkSync, renameSync, symlinkSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { readCountFile, writeCountFile } from './support/site_root.mjs';
 import { startFpmNginx } from './support/fpm_nginx.mjs';
 import { Visitor } from './support/visitor.mjs';
 import { servedSites } from './support/endpoint_sites.mjs';
+import { stopHolderOfLock } from './support/stopped_holder.mjs';
 
 const NOT_UPDATED = 'Failed to update the database.';
 const WORKERS = 4;
@@ -17,15 +18,6 @@ const GIVE_UP_MS = 30000;
 const KILL_EVERY_MS = 40;
 const KILLS = 40;
 const WELL_FORMED = /^(?:[^,\r\n]+,-?(?:0|[1-9][0-9]*)\r\n)*$/;
-
-// Takes the endpoint's lock, sends its reply, and stops its own worker with the lock held.
-const HOLD_LOCK_PHP = `<?php
-$lock = fopen(__DIR__ . '/adorio_db.lock', 'c');
-flock($lock, LOCK_EX);
-echo getmypid();
-fastcgi_finish_request();
-posix_kill(getmypid(), 19);
-`;
 
 const served = servedSites((root) => startFpmNginx(root, { workers: WORKERS }));
 
@@ -38,9 +30,9 @@ async function likes(endpoint, ids) {
 }
 
 test('a worker stopped with the lock held fails the votes for a while, not the site', async () => {
-  const { folder, name, endpoint } = served.newSite('box1,4\r\n');
-  writeFileSync(join(folder, 'hold.php'), HOLD_LOCK_PHP);
-  const holder = Number((await new Visitor(served.server.url).get(`/${name}/hold.php`)).body);
+  const site = served.newSite('box1,4\r\n');
+  const { folder, endpoint } = site;
+  const holder = await stopHolderOfLock(served.server.url, site);
   try {
     // More votes than the pool has workers left: each must give its worker back.
     assert.deepEqual(await likes(endpoint, Array(WORKERS).fill('box1')), Array(WORKERS).fill(NOT_UPDATED));
@@ -53,10 +45,10 @@ test('a worker stopped with the lock held fails the votes for a while, not the s
 });
 
 test('votes that wait in the journal past the deadline fail and are never counted', async () => {
-  const { folder, name, endpoint } = served.newSite('box1,4\r\n');
+  const site = served.newSite('box1,4\r\n');
+  const { folder, endpoint } = site;
   assert.deepEqual(await likes(endpoint, ['box2']), ['1']);
-  writeFileSync(join(folder, 'hold.php'), HOLD_LOCK_PHP);
-  const holder = Number((await new Visitor(served.server.url).get(`/${name}/hold.php`)).body);
+  const holder = await stopHolderOfLock(served.server.url, site);
   try {
     assert.deepEqual(await likes(endpoint, Array(WORKERS).fill('box1')), Array(WORKERS).fill(NOT_UPDATED));
   } finally {
