@@ -132,7 +132,11 @@ function adorio_lock_days($path, $deadline)
     } else {
         $file = adorio_open_plain($path, 'a+', $named);
         if ($file === false) {
-            return false;
+            // A rewrite may have renamed its new file in between the look and the open.
+            clearstatcache(true, $path);
+            $now = @lstat($path);
+            $replaced = $now !== false && $now['ino'] !== $named['ino'] && ($now['mode'] & 0170000) === 0100000;
+            return $replaced && microtime(true) < $deadline ? adorio_lock_days($path, $deadline) : false;
         }
     }
     if (!adorio_lock_until($file, LOCK_EX, $deadline)) {

@@ -99,7 +99,6 @@ function adorio_store_vote($id, $step, $placed)
     $reply = adorio_await($files, $lock, $held, $journal, $vote, $deadline, $placed);
     $journal->close();
     fclose($lock);
-    adorio_after_lock();
     return $reply;
 }
 

@@ -189,6 +189,8 @@ for (const [serverName, start] of servers) {
       writeFileSync(path, `adorio-days 999999999\n${records.reverse().join('')}`);
       ownedByServer(path);
       assert.deepEqual(await votes(server, site.endpoint, [['a', false]]), ['2']);
+      // Kept once the reply is out, where the server can send it first.
+      await waitFor(async () => readFileSync(path, 'latin1').includes(`\n${day()},a,1,0\n`), true, 'the vote in the tally');
       const kept = readFileSync(path, 'latin1');
       const lines = kept.split('\n').slice(1, -1);
       assert.ok(kept.length <= 2 * 1024 * 1024 + 'adorio-days 2097152\n'.length, `${kept.length} bytes`);
@@ -210,7 +212,7 @@ for (const [serverName, start] of servers) {
       assert.deepEqual(await votes(server, site.endpoint, [['a', false]]), ['2']);
       const records = `${day(399)},b,2,1\n${day(1)},a,6000,0\n${day(1)},b,0,3\n${day()},a,1,0\n`;
       const header = `adorio-days ${records.length + `adorio-days ${records.length}\n`.length}\n`;
-      assert.equal(readFileSync(path, 'latin1'), header + records);
+      await waitFor(async () => readFileSync(path, 'latin1'), header + records, 'the tally rewritten');
       assert.equal((await read(server, `${site.endpoint}?days=400`)).body,
         `${day()},a,1,0\n${day(1)},a,6000,0\n${day(1)},b,0,3\n${day(399)},b,2,1\n`);
     });
