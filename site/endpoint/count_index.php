@@ -34,7 +34,15 @@ function adorio_index_open($files, $stat)
         fclose($handle);
         return null;
     }
-    return array('handle' => $handle, 'header' => $header);
+    $count = $header['shifts'];
+    $bytes = $count === 0 ? '' : fread($handle, $count * ADORIO_INDEX_SHIFT_BYTES);
+    if (!is_string($bytes) || strlen($bytes) !== $count * ADORIO_INDEX_SHIFT_BYTES) {
+        fclose($handle);
+        return null;
+    }
+    // Read once: every record looked for searches them.
+    $shifts = $count === 0 ? array() : array_values(unpack('l*', $bytes));
+    return array('handle' => $handle, 'header' => $header, 'shifts' => $shifts);
 }
 
 function adorio_index_stamped($header, $stat)
@@ -50,28 +58,22 @@ function adorio_index_close($index)
 }
 
 // Where a record of the table stands now: its offset when the table was built, moved as far as
-// the last record before it that a rewrite changed the length of (a search of the shifts).
+// the last record before it that a rewrite changed the length of (a search of the shifts: base,
+// moved, base, moved...).
 function adorio_index_offset($index, $base)
 {
+    $shifts = $index['shifts'];
     $moved = 0;
-    for ($low = 0, $high = $index['header']['shifts']; $low < $high;) {
+    for ($low = 0, $high = count($shifts) / 2; $low < $high;) {
         $middle = intdiv($low + $high, 2);
-        $shift = adorio_index_shift($index, $middle);
-        if ($shift['base'] < $base) {
-            $moved = $shift['moved'];
+        if (($shifts[2 * $middle] & 0xFFFFFFFF) < $base) {
+            $moved = $shifts[2 * $middle + 1];
             $low = $middle + 1;
         } else {
             $high = $middle;
         }
     }
     return $base + $moved;
-}
-
-function adorio_index_shift($index, $at)
-{
-    fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES + $at * ADORIO_INDEX_SHIFT_BYTES);
-    $bytes = fread($index['handle'], ADORIO_INDEX_SHIFT_BYTES);
-    return is_string($bytes) && strlen($bytes) === ADORIO_INDEX_SHIFT_BYTES ? unpack('Vbase/lmoved', $bytes) : array('base' => PHP_INT_MAX, 'moved' => 0);
 }
 
 // The first record of the id in the count file (array('start', 'base', 'length', 'count', 'text')),
@@ -203,7 +205,7 @@ function adorio_index_update($index, $added, $shifts, $stat)
         return false;
     }
     $count = $header['shifts'];
-    $moved = $count === 0 ? 0 : adorio_index_shift($index, $count - 1)['moved'];
+    $moved = $count === 0 ? 0 : end($index['shifts']);
     if ($shifts) {
         $merged = adorio_index_merged_shifts($index, $shifts);
         if ($merged === null) {
@@ -232,24 +234,19 @@ function adorio_index_update($index, $added, $shifts, $stat)
 }
 
 // The list of shifts with the rewrite's in, packed as the index keeps it, with its length and
-// how far the last record has moved; null when it cannot be read or would be too long. One entry
+// how far the last record has moved; null when it would be too long. One entry
 // per record, so that a count that goes back and forth across a power of ten leaves none. One
 // pass over the packed numbers, with no array per entry: every rewrite under the lock makes it.
 function adorio_index_merged_shifts($index, $shifts)
 {
-    $count = $index['header']['shifts'];
-    fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES);
-    $bytes = $count === 0 ? '' : fread($index['handle'], $count * ADORIO_INDEX_SHIFT_BYTES);
-    if (!is_string($bytes) || strlen($bytes) !== $count * ADORIO_INDEX_SHIFT_BYTES) {
-        return null;
-    }
+    $old = $index['shifts'];
+    $count = count($old) / 2;
     $deltas = array();
     foreach ($shifts as $shift) {
         $deltas[$shift['base']] = (isset($deltas[$shift['base']]) ? $deltas[$shift['base']] : 0) + $shift['delta'];
     }
     ksort($deltas);
-    // Base, moved, base, moved...: an entry's moved sums the deltas of its record and those before.
-    $old = $count === 0 ? array() : array_values(unpack('l*', $bytes));
+    // An entry's moved sums the deltas of its record and those before.
     $merged = array();
     $at = 0;
     $oldMoved = 0;
