@@ -234,9 +234,9 @@ function adorio_index_update($index, $added, $shifts, $stat)
 }
 
 // The list of shifts with the rewrite's in, packed as the index keeps it, with its length and
-// how far the last record has moved; null when it would be too long. One entry
-// per record, so that a count that goes back and forth across a power of ten leaves none. One
-// pass over the packed numbers, with no array per entry: every rewrite under the lock makes it.
+// how far the last record has moved; null when it would be too long. One entry per record, so
+// that a count that goes back and forth across a power of ten leaves none. One pass over the
+// numbers, with no array per entry: every rewrite makes it under the lock.
 function adorio_index_merged_shifts($index, $shifts)
 {
     $old = $index['shifts'];
