@@ -42,8 +42,14 @@ const ADORIO_JOURNAL_BATCH_BYTES = 262144;
 const ADORIO_JOURNAL_SPARE_BYTES = 65536;
 // Ids looked for in one pass over the count file: bounds the size of the pattern.
 const ADORIO_SEARCH_BATCH = 32;
-// How often a waiting vote looks for its reply or a free lock.
+// How often a waiting vote looks for its reply or a free lock: quickly at first, for a reply is due
+// within a commit or two; slower once the holder is slow or stopped, so that the waiting workers
+// do not spin.
+const ADORIO_VOTE_QUICK_POLL_MICROSECONDS = array(50, 100);
+const ADORIO_VOTE_QUICK_POLL_SECONDS = 0.01;
 const ADORIO_VOTE_POLL_MICROSECONDS = array(200, 400);
+// How long a holder that has answered its visitor goes on committing the votes that keep coming.
+const ADORIO_LEAD_ON_SECONDS = 0.02;
 // Bounds what one visitor can add to the file with one vote.
 const ADORIO_MAX_ID_BYTES = 255;
 // The session's own format separates a key from its value by "|": such a key loses the session.

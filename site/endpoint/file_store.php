@@ -96,9 +96,14 @@ function adorio_store_vote($id, $step, $placed)
     if ($held || $journal->entered()) {
         $placed();
     }
-    $reply = adorio_await($files, $lock, $held, $journal, $vote, $deadline, $placed);
+    $led = null;
+    $reply = adorio_await($files, $lock, $held, $journal, $vote, $deadline, $placed, $led);
     $journal->close();
-    fclose($lock);
+    if ($led !== null && $led['rewritten'] && function_exists('fastcgi_finish_request')) {
+        adorio_lead_on($files, $lock);
+    } else {
+        fclose($lock);
+    }
     return $reply;
 }
 
@@ -172,10 +177,11 @@ function adorio_lock_until($handle, $operation, $deadline)
 }
 
 // Until its reply stands in the journal or the lock is free ($held: it is this vote's already);
-// then the vote commits what waits. Non-blocking tries, so that the wait has an end; a vote that
-// gives up withdraws itself.
-function adorio_await($files, $lock, $held, $journal, $vote, $deadline, $placed)
+// then the vote commits what waits, and still holds the lock ($led: that commit). Non-blocking
+// tries, so that the wait has an end; a vote that gives up withdraws itself.
+function adorio_await($files, $lock, $held, $journal, $vote, $deadline, $placed, &$led)
 {
+    $quickUntil = microtime(true) + ADORIO_VOTE_QUICK_POLL_SECONDS;
     while (true) {
         $reply = $journal->reply($vote['token']);
         if ($reply !== null) {
@@ -187,35 +193,99 @@ function adorio_await($files, $lock, $held, $journal, $vote, $deadline, $placed)
                 $placed();
             }
             $reply = $journal->reply($vote['token']);
-            if ($reply === null) {
-                $reply = adorio_lead($files, $journal, $vote);
-            }
-            flock($lock, LOCK_UN);
-            return $reply;
+            $led = array('rewritten' => false);
+            return $reply === null ? adorio_lead($files, $journal, $vote, $led) : $reply;
         }
-        if (!$busy || microtime(true) >= $deadline) {
+        $now = microtime(true);
+        if (!$busy || $now >= $deadline) {
             return $journal->withdraw($vote['token']);
         }
-        usleep(mt_rand(ADORIO_VOTE_POLL_MICROSECONDS[0], ADORIO_VOTE_POLL_MICROSECONDS[1]));
+        $pause = $now < $quickUntil ? ADORIO_VOTE_QUICK_POLL_MICROSECONDS : ADORIO_VOTE_POLL_MICROSECONDS;
+        usleep(mt_rand($pause[0], $pause[1]));
     }
 }
 
 // Holding the lock: commits the votes waiting in the journal's generations, and this one, in one
 // rewrite, and answers each. A vote of this worker's that is no longer waiting was committed by a
-// holder killed before it could answer, or failed.
-function adorio_lead($files, $journal, $vote)
+// holder killed before it could answer, or failed. $commit: the commit made.
+function adorio_lead($files, $journal, $vote, &$commit)
 {
     $waiting = adorio_journal_waiting(adorio_journal_generations($files), $files);
     $votes = $journal->entered() ? $waiting['votes'] : adorio_journal_with($waiting, $vote);
-    // Every new count file is named in the first lines before it replaces the old one, votes or
-    // none: a line left naming the old file would have its votes applied again.
-    $mark = !$waiting['generations'] ? null : function ($inode, $writes = null) use ($waiting) {
-        return adorio_journal_mark($waiting['generations'], $writes === null ? $inode : ADORIO_JOURNAL_WRITES . $writes);
-    };
-    $commit = adorio_commit($files, $votes, true, $mark);
-    adorio_journal_settle($waiting, $commit['replies']);
+    $commit = adorio_commit_waiting($files, $waiting, $votes);
     if (isset($commit['replies'][$vote['token']])) {
         return $commit['replies'][$vote['token']];
     }
     return $journal->fate($files, $vote, $commit);
+}
+
+// Commits the votes read from the journal's generations in one commit and answers them there;
+// the commit, and whether it replaced the count file. Every new count file is named in the first
+// lines before it replaces the old one, votes or none: a line left naming the old file would have
+// its votes applied again.
+function adorio_commit_waiting($files, $waiting, $votes)
+{
+    $mark = !$waiting['generations'] ? null : function ($inode, $writes = null) use ($waiting) {
+        return adorio_journal_mark($waiting['generations'], $writes === null ? $inode : ADORIO_JOURNAL_WRITES . $writes);
+    };
+    $before = adorio_count_inode($files);
+    $commit = adorio_commit($files, $votes, true, $mark);
+    adorio_journal_settle($waiting, $commit['replies']);
+    return $commit + array('rewritten' => adorio_count_inode($files) !== $before);
+}
+
+function adorio_count_inode($files)
+{
+    $path = $files['count'] === null ? $files['path'] : $files['count'];
+    clearstatcache(true, $path);
+    $stat = @stat($path);
+    return $stat === false ? null : $stat['ino'];
+}
+
+// Under php-fpm a holder whose commit rewrote the file answers its visitor before it lets the lock
+// go (adorio_keep_leading), and meanwhile commits the votes that came while it wrote, a round at a
+// time, while each round is such a rewrite, for a short while: they need not wait for another
+// worker to find the lock free and start afresh. Votes changed in place are quick enough for that.
+function adorio_lead_on($files, $lock)
+{
+    adorio_kept_lock(array('files' => $files, 'lock' => $lock));
+}
+
+function adorio_kept_lock($kept = null)
+{
+    static $held = null;
+    if ($kept !== null) {
+        $held = $kept;
+        return null;
+    }
+    $was = $held;
+    $held = null;
+    return $was;
+}
+
+// Once the reply is out: the rounds of a holder that kept the lock, then the lock let go.
+function adorio_keep_leading()
+{
+    $kept = adorio_kept_lock();
+    if ($kept === null) {
+        return;
+    }
+    $until = microtime(true) + ADORIO_LEAD_ON_SECONDS;
+    while (microtime(true) < $until && adorio_lead_waiting($kept['files'])) {
+    }
+    fclose($kept['lock']);
+}
+
+// One round: the votes waiting in the journal committed and answered; whether there were any and
+// their commit rewrote the file.
+function adorio_lead_waiting($files)
+{
+    $waiting = adorio_journal_waiting(adorio_journal_generations($files), $files);
+    if (!$waiting['votes']) {
+        foreach ($waiting['generations'] as $generation) {
+            fclose($generation['handle']);
+        }
+        return false;
+    }
+    return adorio_commit_waiting($files, $waiting, $waiting['votes'])['rewritten'];
 }

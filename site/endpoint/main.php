@@ -7,5 +7,6 @@ echo adorio_reply(adorio_config());
 // tally per day) waits for no visitor where the server can send the reply first.
 if (function_exists('fastcgi_finish_request')) {
     fastcgi_finish_request();
+    adorio_keep_leading();
 }
 adorio_after_lock();
