@@ -245,7 +245,8 @@ function adorio_count_inode($files)
 // Under php-fpm a holder whose commit rewrote the file answers its visitor before it lets the lock
 // go (adorio_keep_leading), and meanwhile commits the votes that came while it wrote, a round at a
 // time, while each round is such a rewrite, for a short while: they need not wait for another
-// worker to find the lock free and start afresh. Votes changed in place are quick enough for that.
+// worker to find the lock free and start afresh. After a commit in place the lock is let go at
+// once: such commits are short, and a vote that finds the lock free needs no journal.
 function adorio_lead_on($files, $lock)
 {
     adorio_kept_lock(array('files' => $files, 'lock' => $lock));
