@@ -26,7 +26,6 @@ function adorio_commit_indexed($files, $path, $votes, $mark)
     if ($count !== false) {
         fclose($count);
     }
-    adorio_index_close($index);
     return $commit;
 }
 

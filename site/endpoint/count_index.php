@@ -18,9 +18,15 @@ const ADORIO_INDEX_HEADER_BYTES = 52;
 const ADORIO_INDEX_SHIFT_BYTES = 8;
 const ADORIO_INDEX_SLOT_BYTES = 4;
 
-// The index of the count file when its stamp is the file's now, else null.
+// The index of the count file when its stamp is the file's now, else null. One this worker's last
+// commit left open under the lock it still holds serves as it is.
 function adorio_index_open($files, $stat)
 {
+    $kept = adorio_index_kept();
+    if ($kept !== null && $kept['path'] === $files['index'] && adorio_index_stamped($kept['header'], $stat)) {
+        return $kept;
+    }
+    adorio_index_forget();
     $kind = @filetype($files['index']);
     $handle = $kind === 'file' ? @fopen($files['index'], 'r+b') : false;
     if ($handle === false) {
@@ -42,19 +48,38 @@ function adorio_index_open($files, $stat)
     }
     // Read once: every record looked for searches them.
     $shifts = $count === 0 ? array() : array_values(unpack('l*', $bytes));
-    return array('handle' => $handle, 'header' => $header, 'shifts' => $shifts);
+    return adorio_index_keep(array('path' => $files['index'], 'handle' => $handle, 'header' => $header, 'shifts' => $shifts));
+}
+
+// The index open, as the last commit left it, kept while the lock is held: a holder that commits
+// again before it lets the lock go (it leads on) reads it once.
+function adorio_index_kept($change = false, $index = null)
+{
+    static $kept = null;
+    if ($change) {
+        $kept = $index;
+    }
+    return $kept;
+}
+
+function adorio_index_keep($index)
+{
+    return adorio_index_kept(true, $index);
+}
+
+// Closes the index kept; before the lock is let go, and before the index is replaced.
+function adorio_index_forget()
+{
+    $kept = adorio_index_kept();
+    if ($kept !== null) {
+        fclose($kept['handle']);
+        adorio_index_kept(true, null);
+    }
 }
 
 function adorio_index_stamped($header, $stat)
 {
     return $header['inode'] === $stat['ino'] && $header['size'] === $stat['size'] && $header['mtime'] === $stat['mtime'];
-}
-
-function adorio_index_close($index)
-{
-    if ($index !== null) {
-        fclose($index['handle']);
-    }
 }
 
 // Where a record of the table stands now: its offset when the table was built, moved as far as
@@ -178,6 +203,7 @@ function adorio_index_header($header)
 // server may not write, a link) stays.
 function adorio_index_replace($files, $bytes)
 {
+    adorio_index_forget();
     $kind = @filetype($files['index']);
     if ($kind !== false && ($kind !== 'file' || !is_writable($files['index']))) {
         return false;
@@ -230,7 +256,11 @@ function adorio_index_update($index, $added, $shifts, $stat)
     }
     $header = array('inode' => $stat['ino'], 'size' => $stat['size'], 'mtime' => $stat['mtime'], 'used' => $header['used'] + count($added), 'shifts' => $count) + $header;
     fseek($index['handle'], 0);
-    return adorio_write($index['handle'], adorio_index_header($header)) && fflush($index['handle']);
+    if (!(adorio_write($index['handle'], adorio_index_header($header)) && fflush($index['handle']))) {
+        return false;
+    }
+    adorio_index_keep(array('header' => $header, 'shifts' => $shifts ? $merged['numbers'] : $index['shifts']) + $index);
+    return true;
 }
 
 // The list of shifts with the rewrite's in, packed as the index keeps it, with its length and
@@ -273,7 +303,7 @@ function adorio_index_merged_shifts($index, $shifts)
     if (count($merged) > 2 * ADORIO_INDEX_MAX_SHIFTS) {
         return null;
     }
-    return array('bytes' => $merged ? pack('l*', ...$merged) : '', 'count' => count($merged) / 2, 'moved' => $merged ? end($merged) : 0);
+    return array('bytes' => $merged ? pack('l*', ...$merged) : '', 'numbers' => $merged, 'count' => count($merged) / 2, 'moved' => $merged ? end($merged) : 0);
 }
 
 // Keeps the writes about to be made in place after the table, under a fresh number that the

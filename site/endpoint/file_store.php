@@ -102,6 +102,7 @@ function adorio_store_vote($id, $step, $placed)
     if ($led !== null && $led['rewritten'] && function_exists('fastcgi_finish_request')) {
         adorio_lead_on($files, $lock);
     } else {
+        adorio_index_forget();
         fclose($lock);
     }
     return $reply;
@@ -274,6 +275,7 @@ function adorio_keep_leading()
     $until = microtime(true) + ADORIO_LEAD_ON_SECONDS;
     while (microtime(true) < $until && adorio_lead_waiting($kept['files'])) {
     }
+    adorio_index_forget();
     fclose($kept['lock']);
 }
 
