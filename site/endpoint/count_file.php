@@ -26,7 +26,7 @@ function adorio_commit($files, $votes, $write, $mark)
     }
     $target = $path === null ? $files['path'] : $path;
     $writer = function ($file) use ($content, $applied) {
-        return adorio_write_counts($file, $content, $applied['records']);
+        return adorio_write_counts_of_text($file, $content, $applied['records']);
     };
     if ($write && adorio_replace_file($target, $writer, $files, $mark)) {
         $stamp = adorio_index_stamp($target);
@@ -101,9 +101,11 @@ function adorio_count_after($commit, $id)
     return $record['count'];
 }
 
-// Writes the text with the changed records in their places and the new ones at the end, a piece
-// at a time: the text and one piece of it is all that is held.
-function adorio_write_counts($file, $content, $records)
+// Writes the count file anew from the old one of $size bytes: the old bytes between the changed
+// records through $copy(offset, length), each changed record in its place, the new ones at the
+// end, after $joint() where the old bytes end the file: the line end its last line lacks. One
+// piece at a time, so that no more than the old file (or nothing of it) is held.
+function adorio_write_counts($file, $size, $records, $copy, $joint)
 {
     $placed = array();
     $added = '';
@@ -116,22 +118,35 @@ function adorio_write_counts($file, $content, $records)
     }
     ksort($placed);
     $at = 0;
-    $last = '';
     $written = true;
     foreach ($placed as $start => $place) {
-        $written = $written && adorio_write($file, substr($content, $at, $start - $at)) && adorio_write($file, $place[0]);
+        $written = $written && $copy($at, $start - $at) && adorio_write($file, $place[0]);
         $at = $start + $place[1];
-        $last = "\n";
     }
-    if ($at < strlen($content)) {
-        $last = substr($content, -1);
-        $written = $written && adorio_write($file, substr($content, $at));
-    }
+    $written = $written && $copy($at, $size - $at);
     if ($added === '') {
         return $written;
     }
-    $joint = strlen($content) === adorio_records_start($content) || $last === "\n" || $last === "\r" ? '' : "\r\n";
-    return $written && adorio_write($file, $joint . $added);
+    // A rewritten record ends its line.
+    return $written && adorio_write($file, ($at === $size ? '' : $joint()) . $added);
+}
+
+// adorio_write_counts from the old file's text.
+function adorio_write_counts_of_text($file, $content, $records)
+{
+    $copy = function ($at, $length) use ($file, $content) {
+        return $length === 0 || adorio_write($file, substr($content, $at, $length));
+    };
+    $joint = function () use ($content) {
+        return strlen($content) === adorio_records_start($content) ? '' : adorio_joint_after(substr($content, -1));
+    };
+    return adorio_write_counts($file, strlen($content), $records, $copy, $joint);
+}
+
+// What goes between a last line that ends in the byte and a record appended after it.
+function adorio_joint_after($last)
+{
+    return $last === "\n" || $last === "\r" ? '' : "\r\n";
 }
 
 // A full disk is told by the short count and the vote's reply, not by a notice in the server's log.

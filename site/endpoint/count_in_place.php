@@ -116,8 +116,7 @@ function adorio_joint_at_end($index, $count, $size)
         return '';
     }
     fseek($count, $size - 1);
-    $last = fread($count, 1);
-    return $last === "\n" || $last === "\r" ? '' : "\r\n";
+    return adorio_joint_after(fread($count, 1));
 }
 
 // Each in one write. A failed append is cut off again, and then nothing was changed: the appends
@@ -133,32 +132,17 @@ function adorio_make_writes($count, $writes, $size)
     return true;
 }
 
-// Writes the count file anew from the open old one, as adorio_write_counts does from its text: the
-// bytes that stay are copied from file to file (in the kernel, where PHP can), never held.
+// adorio_write_counts from the open old file: the bytes that stay are copied from file to file (in
+// the kernel, where PHP can), never held.
 function adorio_copy_counts($file, $index, $count, $size, $records)
 {
-    $placed = array();
-    $added = '';
-    foreach ($records as $id => $record) {
-        if ($record['start'] === null) {
-            $added .= adorio_record($id, $record['count']);
-        } else {
-            $placed[$record['start']] = array(adorio_record($id, $record['count']), $record['length']);
-        }
-    }
-    ksort($placed);
-    $at = 0;
-    $written = true;
-    foreach ($placed as $start => $place) {
-        $written = $written && adorio_copy_bytes($count, $file, $at, $start - $at) && adorio_write($file, $place[0]);
-        $at = $start + $place[1];
-    }
-    if ($added === '') {
-        return $written && adorio_copy_bytes($count, $file, $at, $size - $at);
-    }
-    // A rewritten record ends its line.
-    $joint = $at === $size ? '' : adorio_joint_at_end($index, $count, $size);
-    return $written && adorio_copy_bytes($count, $file, $at, $size - $at) && adorio_write($file, $joint . $added);
+    $copy = function ($at, $length) use ($count, $file) {
+        return adorio_copy_bytes($count, $file, $at, $length);
+    };
+    $joint = function () use ($index, $count, $size) {
+        return adorio_joint_at_end($index, $count, $size);
+    };
+    return adorio_write_counts($file, $size, $records, $copy, $joint);
 }
 
 function adorio_copy_bytes($from, $to, $at, $length)
