@@ -132,10 +132,16 @@ function adorio_make_writes($count, $writes, $size)
     return true;
 }
 
-// adorio_write_counts from the open old file: the bytes that stay are copied from file to file (in
-// the kernel, where PHP can), never held.
+// adorio_write_counts from the open old file. Where it fits in memory it is read in one read and
+// written in large pieces, which the kernel takes in large pages: a copy from file to file goes a
+// page at a time, and under load costs more than the read. Else the bytes that stay are copied
+// from file to file (in the kernel, where PHP can), never held.
 function adorio_copy_counts($file, $index, $count, $size, $records)
 {
+    $text = adorio_fits_in_memory($size) ? adorio_read_open($count, $size) : null;
+    if ($text !== null) {
+        return adorio_write_counts_of_text($file, $text, $records);
+    }
     $copy = function ($at, $length) use ($count, $file) {
         return adorio_copy_bytes($count, $file, $at, $length);
     };
@@ -143,6 +149,15 @@ function adorio_copy_counts($file, $index, $count, $size, $records)
         return adorio_joint_at_end($index, $count, $size);
     };
     return adorio_write_counts($file, $size, $records, $copy, $joint);
+}
+
+// The open file's $size bytes in one read, past PHP's read buffer (which would take them 8 kB at a
+// time); null when they cannot be read whole.
+function adorio_read_open($handle, $size)
+{
+    stream_set_read_buffer($handle, 0);
+    $text = $size > 0 && fseek($handle, 0) === 0 ? fread($handle, $size) : false;
+    return is_string($text) && strlen($text) === $size ? $text : null;
 }
 
 function adorio_copy_bytes($from, $to, $at, $length)

@@ -192,6 +192,25 @@ test('a count file too large for PHP\'s memory fails the vote, never the request
   }
 });
 
+// The index beside the file lets a vote find its record without reading the file; a count that
+// then changes its number of digits still has the file rewritten when it no longer fits in
+// memory (the index was built under a larger limit).
+test('a count file beyond PHP\'s memory, with its index, is rewritten when a count changes its digits', async () => {
+  const roomy = await startPhp(served.root, { ini: { memory_limit: '512M' } });
+  const limited = await startPhp(served.root, { ini: { memory_limit: '16M' } });
+  try {
+    const records = ('x'.repeat(9) + ',1234\r\n').repeat((9 << 20) / 16);
+    const { folder, endpoint } = served.newSite(`box1,9\r\n${records}`);
+    assert.equal(await like(roomy.url, endpoint), '10');
+    assert.equal(await like(limited.url, endpoint, 'box2'), '1');
+    const undo = await new Visitor(limited.url).post(endpoint, 'id=box1&undo=1', { signal: AbortSignal.timeout(GIVE_UP_MS) });
+    assert.equal(undo.body, '9');
+    assert.equal(readCountFile(folder), `box1,9\r\n${records}box2,1\r\n`);
+  } finally {
+    await Promise.all([roomy.stop(), limited.stop()]);
+  }
+});
+
 test('a write that fails half way keeps the old file and leaves no new one', async () => {
   const limited = await startPhp(served.root, { fileSizeLimit: 64 * 1024 });
   try {
