@@ -190,6 +190,7 @@ function adorio_redis_cluster_connect($config, $persistent)
     ini_set('redis.clusters.cache_slots', '1');
     // As on one Redis: a dead kept connection fails its command, and a lost reply is looked up.
     ini_set('redis.pconnect.echo_check_liveness', '0');
+    adorio_redis_sends_or_throws();
     $seeds = array();
     foreach ($config['cluster'] as $seed) {
         list($host, $port) = $seed;

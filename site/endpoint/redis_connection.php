@@ -55,6 +55,7 @@ function adorio_redis_connect_to($config, $address, $persistent, $replySeconds)
 {
     // A kept connection is taken as it is: a dead one fails its first command, which is told apart.
     ini_set('redis.pconnect.echo_check_liveness', '0');
+    adorio_redis_sends_or_throws();
     $redis = new Redis();
     $host = $address['host'];
     $port = $address['port'];
@@ -83,6 +84,23 @@ function adorio_redis_connect_to($config, $address, $persistent, $replySeconds)
     return $redis;
 }
 
+// phpredis answers a command it could not send (the store reset the connection) with false, as it
+// answers a key not set, and PHP's stream says why in a notice; a reply lost on the way throws.
+// Both are a lost connection, and are told as one: the notice throws.
+function adorio_redis_sends_or_throws()
+{
+    static $set = false;
+    if (!$set) {
+        set_error_handler(function ($level, $message) {
+            if (preg_match('/^Redis(?:Cluster)?::[A-Za-z]+\(\): Send of [0-9]+ bytes failed/', $message) === 1) {
+                throw new RedisException($message);
+            }
+            return false;
+        }, E_NOTICE);
+        $set = true;
+    }
+}
+
 // Whether the last command's failure was the store's own reply (the command was not carried out)
 // rather than a connection lost (it may have been).
 function adorio_redis_refused($redis)
@@ -91,7 +109,8 @@ function adorio_redis_refused($redis)
 }
 
 // The script's reply. Called by its digest, sent whole only where the store does not hold it yet
-// (or refuses to be asked by digest). An error reply throws, as a lost connection does.
+// (or refuses to be asked by digest). An error reply throws, as a lost connection does; so does a
+// script that could not be sent, which phpredis answers with false (no script here replies nil).
 function adorio_redis_script($redis, $script, $keys, $arguments)
 {
     $redis->clearLastError();
@@ -110,8 +129,8 @@ function adorio_redis_script($redis, $script, $keys, $arguments)
         $reply = $redis->eval($script, array_merge($keys, $arguments), count($keys));
         $error = $redis->getLastError();
     }
-    if ($reply === false && $error !== null) {
-        throw new RedisException($error);
+    if ($reply === false) {
+        throw new RedisException($error !== null ? $error : 'the script could not be sent: the connection is lost');
     }
     return $reply;
 }

@@ -3,8 +3,11 @@
 // per worker and second at most, each with its reason and never the secret.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { promisify } from 'node:util';
 import { makeSiteRoot } from './support/site_root.mjs';
 import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
 import { redisCommand, startRedis, writeStoreConfig } from './support/redis_server.mjs';
@@ -12,9 +15,12 @@ import { Visitor } from './support/visitor.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
 import { endpointLog } from './support/php_log.mjs';
 import { assertStoredAsAnswered, freshLikes } from './support/fresh_likes.mjs';
+import { UPDATE_PHP } from './support/scripts.mjs';
+import { stopAll } from './support/stop_all.mjs';
 
 const NOT_UPDATED = 'Failed to update the database.';
 const WORKERS = 16;
+const run = promisify(execFile);
 
 let root;
 let redis;
@@ -29,11 +35,7 @@ before(async () => {
   servers = await startFpmNginx(root, { workers: WORKERS });
 });
 
-after(async () => {
-  await servers?.stop();
-  await redis?.stop();
-  root.remove();
-});
+after(() => stopAll(() => servers?.stop(), () => redis?.stop(), () => root.remove()));
 
 function storeSite(port = redis.port, credentials = '') {
   databases += 1;
@@ -73,6 +75,34 @@ for (const [what, fault] of faults) {
     await assertStoredAsAnswered(servers.url, endpoint, await voting);
   });
 }
+
+// A store that resets the connection (as one killed with commands unread does) once a command
+// starts to arrive: a script too large for the socket's buffers cannot be sent whole.
+const SEND_A_LARGE_SCRIPT = `
+$_SERVER['REQUEST_METHOD'] = 'GET';
+ob_start();
+include $argv[1];
+ob_end_clean();
+ini_set('display_errors', 'stderr');
+$redis = adorio_redis_connect(array('host' => '127.0.0.1', 'port' => (int) $argv[2]), false);
+try {
+    $arguments = array('0', str_repeat('x', 8 << 20));
+    echo var_export(adorio_redis_script($redis, adorio_redis_open_script(), array(adorio_redis_key('imported')), $arguments), true);
+} catch (RedisException $lost) {
+    echo 'lost';
+}`;
+
+test('a script that cannot be sent, the store having reset the connection, throws as a lost connection, without a word of PHP', async () => {
+  const store = createServer((connection) => connection.once('data', () => connection.resetAndDestroy()));
+  await new Promise((resolve) => store.listen(0, '127.0.0.1', resolve));
+  try {
+    const { stdout, stderr } = await run('php', ['-d', 'error_reporting=-1', '-r', SEND_A_LARGE_SCRIPT, '--', UPDATE_PHP, String(store.address().port)]);
+    assert.equal(stderr, '');
+    assert.equal(stdout, 'lost');
+  } finally {
+    await new Promise((resolve) => store.close(resolve));
+  }
+});
 
 test('an outage is logged a line per worker and second at most, each with its reason and without the secret', async () => {
   const SECRET = 'n0t-for-the-log';
