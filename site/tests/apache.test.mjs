@@ -10,6 +10,7 @@ import { startRedis, writeStoreConfig } from './support/redis_server.mjs';
 import { Visitor } from './support/visitor.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
 import { UPDATE_PHP } from './support/scripts.mjs';
+import { stopAll } from './support/stop_all.mjs';
 
 const REFUSED = 'Please vote only once';
 const NOT_UPDATED = 'Failed to update the database.';
@@ -35,13 +36,7 @@ before(async () => {
   }
 });
 
-after(async () => {
-  for (const server of Object.values(servers)) {
-    await server.stop();
-  }
-  await redis?.stop();
-  root.remove();
-});
+after(() => stopAll(...Object.values(servers).map((server) => () => server.stop()), () => redis?.stop(), () => root.remove()));
 
 const stores = {
   file: (site) => site,

@@ -18,6 +18,7 @@ import { endpointSites } from './support/endpoint_sites.mjs';
 import { builtClientScript } from './support/scripts.mjs';
 import { publishPage } from './support/page.mjs';
 import { launchChromium } from './support/browser.mjs';
+import { stopAll } from './support/stop_all.mjs';
 
 const REFUSED = 'Please vote only once';
 const NOT_UPDATED = 'Failed to update the database.';
@@ -45,13 +46,7 @@ before(async () => {
 });
 
 // Whatever of it started, should starting have failed half way.
-after(async () => {
-  await browser?.close();
-  await servers?.stop();
-  await redis?.stop();
-  clientScript?.remove();
-  root.remove();
-});
+after(() => stopAll(() => browser?.close(), () => servers?.stop(), () => redis?.stop(), () => clientScript?.remove(), () => root.remove()));
 
 // A site on its own Redis database, with the count file it had before (null: none).
 function storeSite(countFile, port = redis.port) {

@@ -14,6 +14,7 @@ import { silentServer } from './support/silent_server.mjs';
 import { endpointLog } from './support/php_log.mjs';
 import { freePort, startFpmNginx } from './support/fpm_nginx.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
+import { stopAll } from './support/stop_all.mjs';
 
 const REFUSED = 'Please vote only once';
 const NOT_UPDATED = 'Failed to update the database.';
@@ -36,11 +37,7 @@ before(async () => {
   servers = await startFpmNginx(root, { workers: 16 });
 });
 
-after(async () => {
-  await servers?.stop();
-  await cluster?.stop();
-  root.remove();
-});
+after(() => stopAll(() => servers?.stop(), () => cluster?.stop(), () => root.remove()));
 
 // A cluster has one database: each test starts on an empty one.
 beforeEach(() => cluster.flush());

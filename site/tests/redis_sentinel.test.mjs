@@ -14,6 +14,7 @@ import { Visitor } from './support/visitor.mjs';
 import { silentServer } from './support/silent_server.mjs';
 import { endpointSites } from './support/endpoint_sites.mjs';
 import { assertStoredAsAnswered, freshLikes } from './support/fresh_likes.mjs';
+import { stopAll } from './support/stop_all.mjs';
 
 const REFUSED = 'Please vote only once';
 const NOT_UPDATED = 'Failed to update the database.';
@@ -32,11 +33,7 @@ before(async () => {
   servers = await startFpmNginx(root, { workers: 16 });
 });
 
-after(async () => {
-  await servers?.stop();
-  await group?.stop();
-  root.remove();
-});
+after(() => stopAll(() => servers?.stop(), () => group?.stop(), () => root.remove()));
 
 // A site on its own database, reaching the store through the sentinels on these ports.
 function sentinelSite(ports = group.sentinels.map(({ port }) => port)) {
