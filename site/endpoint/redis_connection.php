@@ -109,8 +109,7 @@ function adorio_redis_refused($redis)
 }
 
 // The script's reply. Called by its digest, sent whole only where the store does not hold it yet
-// (or refuses to be asked by digest). An error reply throws, as a lost connection does; so does a
-// script that could not be sent, which phpredis answers with false (no script here replies nil).
+// (or refuses to be asked by digest). An error reply throws, as a lost connection does.
 function adorio_redis_script($redis, $script, $keys, $arguments)
 {
     $redis->clearLastError();
@@ -129,8 +128,8 @@ function adorio_redis_script($redis, $script, $keys, $arguments)
         $reply = $redis->eval($script, array_merge($keys, $arguments), count($keys));
         $error = $redis->getLastError();
     }
-    if ($reply === false) {
-        throw new RedisException($error !== null ? $error : 'the script could not be sent: the connection is lost');
+    if ($reply === false && $error !== null) {
+        throw new RedisException($error);
     }
     return $reply;
 }
