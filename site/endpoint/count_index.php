@@ -230,19 +230,14 @@ function adorio_index_update($index, $added, $shifts, $stat)
     if (2 * ($header['used'] + count($added)) > $header['slots']) {
         return false;
     }
-    $count = $header['shifts'];
-    $moved = $count === 0 ? 0 : end($index['shifts']);
-    if ($shifts) {
-        $merged = adorio_index_merged_shifts($index, $shifts);
-        if ($merged === null) {
-            return false;
-        }
-        if ($merged['bytes'] !== '' && !(fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES) === 0 && adorio_write($index['handle'], $merged['bytes']))) {
-            return false;
-        }
-        $count = $merged['count'];
-        $moved = $merged['moved'];
+    $numbers = $shifts ? adorio_index_merged_shifts($index, $shifts) : $index['shifts'];
+    if ($numbers === null) {
+        return false;
     }
+    if ($shifts && $numbers && !(fseek($index['handle'], ADORIO_INDEX_HEADER_BYTES) === 0 && adorio_write($index['handle'], pack('l*', ...$numbers)))) {
+        return false;
+    }
+    $moved = $numbers ? end($numbers) : 0;
     $slots = $header['slots'];
     foreach ($added as $id => $start) {
         // Past every shift: an added record stands after every record the table had.
@@ -254,17 +249,17 @@ function adorio_index_update($index, $added, $shifts, $stat)
             return false;
         }
     }
-    $header = array('inode' => $stat['ino'], 'size' => $stat['size'], 'mtime' => $stat['mtime'], 'used' => $header['used'] + count($added), 'shifts' => $count) + $header;
+    $header = array('inode' => $stat['ino'], 'size' => $stat['size'], 'mtime' => $stat['mtime'], 'used' => $header['used'] + count($added), 'shifts' => count($numbers) / 2) + $header;
     fseek($index['handle'], 0);
     if (!(adorio_write($index['handle'], adorio_index_header($header)) && fflush($index['handle']))) {
         return false;
     }
-    adorio_index_keep(array('header' => $header, 'shifts' => $shifts ? $merged['numbers'] : $index['shifts']) + $index);
+    adorio_index_keep(array('header' => $header, 'shifts' => $numbers) + $index);
     return true;
 }
 
-// The list of shifts with the rewrite's in, packed as the index keeps it, with its length and
-// how far the last record has moved; null when it would be too long. One entry per record, so
+// The list of shifts with the rewrite's in, as the numbers the index keeps (base, moved, base,
+// moved...); null when it would be too long. One entry per record, so
 // that a count that goes back and forth across a power of ten leaves none. One pass over the
 // numbers, with no array per entry: every rewrite makes it under the lock.
 function adorio_index_merged_shifts($index, $shifts)
@@ -303,7 +298,7 @@ function adorio_index_merged_shifts($index, $shifts)
     if (count($merged) > 2 * ADORIO_INDEX_MAX_SHIFTS) {
         return null;
     }
-    return array('bytes' => $merged ? pack('l*', ...$merged) : '', 'numbers' => $merged, 'count' => count($merged) / 2, 'moved' => $merged ? end($merged) : 0);
+    return $merged;
 }
 
 // Keeps the writes about to be made in place after the table, under a fresh number that the
