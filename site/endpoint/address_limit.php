@@ -70,6 +70,7 @@ function adorio_file_address_slot($key, $limit)
         fclose($lock);
         return null;
     }
+    adorio_remove_leftovers($limits);
     $now = time();
     $likes = adorio_recent_likes($path, $now);
     $allowed = !isset($likes[$key]) || count($likes[$key]) < $limit;

@@ -2,7 +2,7 @@
 // The count file: finding its records, stepping their counts and rewriting it whole.
 
 // Applies the votes (token => vote) in their order to the count file in one commit and gives
-// each one's reply, and the id's count as it then stands. Through the index where it serves the
+// each one's reply, the id's count as it then stands, and whether a new file replaced it. Through the index where it serves the
 // file as it is (count_in_place.php), else by reading the file whole and rewriting it, after which
 // the index is built afresh. $mark(inode) is told the inode of a new file before it replaces the
 // old one, $mark(null, writes) the writes in place before they are made, and either may stop the
@@ -17,10 +17,10 @@ function adorio_commit($files, $votes, $write, $mark)
     }
     $content = $path === null ? '' : adorio_read_counts($path);
     if ($content === null) {
-        return array('replies' => array_fill_keys(array_keys($votes), ADORIO_NOT_UPDATED), 'content' => '', 'records' => array());
+        return array('replies' => array_fill_keys(array_keys($votes), ADORIO_NOT_UPDATED), 'content' => '', 'records' => array(), 'rewritten' => false);
     }
     $applied = adorio_apply_votes($content, $votes);
-    $committed = array('replies' => $applied['replies'], 'content' => $content, 'records' => $applied['records']);
+    $committed = array('replies' => $applied['replies'], 'content' => $content, 'records' => $applied['records'], 'rewritten' => false);
     if (!$applied['records']) {
         return $committed;
     }
@@ -34,10 +34,10 @@ function adorio_commit($files, $votes, $write, $mark)
             adorio_index_build($files, (string) @file_get_contents($target), $stamp);
         }
         adorio_tally_days($files, $votes, $applied['changed']);
-        return $committed;
+        return array('rewritten' => true) + $committed;
     }
     $failure = array_fill_keys($applied['changed'], $path === null ? ADORIO_NOT_CREATED : ADORIO_NOT_UPDATED);
-    return array('replies' => array_replace($applied['replies'], $failure), 'content' => $content, 'records' => array());
+    return array('replies' => array_replace($applied['replies'], $failure), 'content' => $content, 'records' => array(), 'rewritten' => false);
 }
 
 // The votes applied to the text, the records found by searching it.
@@ -348,7 +348,6 @@ function adorio_digits_minus_one($digits)
 // given, is told the new file's inode before the rename and may stop it.
 function adorio_replace_file($path, $writer, $files, $mark)
 {
-    adorio_remove_leftovers($files);
     $temp = adorio_temp_path($files);
     $file = $temp === null ? false : @fopen($temp, 'x');
     if ($file === false) {
@@ -405,7 +404,7 @@ function adorio_may_replace($path, $look)
 }
 
 // A worker killed while it wrote leaves its new file behind. Only the holder of the lock writes,
-// so every such file of this count file standing there now is left over.
+// so every such file of this count file standing there when the lock is taken is left over.
 function adorio_remove_leftovers($files)
 {
     $pattern = '/^' . preg_quote($files['base'], '/') . '\.[0-9a-f]{' . (2 * ADORIO_TEMP_RANDOM_BYTES) . '}' . preg_quote(ADORIO_TEMP_SUFFIX, '/') . '$/';

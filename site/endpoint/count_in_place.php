@@ -50,14 +50,12 @@ function adorio_apply_indexed($index, $count, $votes)
 // told first ($mark), in the form each way needs.
 function adorio_write_indexed($files, $path, $index, $count, $stat, $applied, $mark)
 {
-    $committed = array('replies' => $applied['replies'], 'content' => null, 'records' => $applied['records']);
+    $committed = array('replies' => $applied['replies'], 'content' => null, 'records' => $applied['records'], 'rewritten' => false);
     if (!$applied['records']) {
         return $committed;
     }
     $writes = adorio_writes_in_place($index, $count, $stat, $applied['records']);
     if ($writes !== null) {
-        // What a worker killed in a rewrite left goes with the next commit, whichever way it writes.
-        adorio_remove_leftovers($files);
         $kept = $mark === null ? null : adorio_index_keep_writes($index, $writes['writes']);
         $done = ($mark === null || ($kept !== null && $mark(null, $kept))) && adorio_make_writes($count, $writes['writes'], $stat['size']);
         $stamp = $done ? adorio_index_stamp($path) : null;
@@ -75,10 +73,10 @@ function adorio_write_indexed($files, $path, $index, $count, $stat, $applied, $m
         }
     }
     if ($done) {
-        return $committed;
+        return array('rewritten' => $writes === null) + $committed;
     }
     $failure = array_fill_keys($applied['changed'], ADORIO_NOT_UPDATED);
-    return array('replies' => array_replace($applied['replies'], $failure), 'content' => null, 'records' => array());
+    return array('replies' => array_replace($applied['replies'], $failure), 'content' => null, 'records' => array(), 'rewritten' => false);
 }
 
 // The writes (array('at', 'old', 'new') each: the bytes expected there and those to write) and

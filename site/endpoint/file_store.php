@@ -211,6 +211,8 @@ function adorio_await($files, $lock, $held, $journal, $vote, $deadline, $placed,
 // holder killed before it could answer, or failed. $commit: the commit made.
 function adorio_lead($files, $journal, $vote, &$commit)
 {
+    // What a worker killed while it wrote left goes with the first commit of each hold of the lock.
+    adorio_remove_leftovers($files);
     $waiting = adorio_journal_waiting(adorio_journal_generations($files), $files);
     $votes = $journal->entered() ? $waiting['votes'] : adorio_journal_with($waiting, $vote);
     $commit = adorio_commit_waiting($files, $waiting, $votes);
@@ -221,7 +223,7 @@ function adorio_lead($files, $journal, $vote, &$commit)
 }
 
 // Commits the votes read from the journal's generations in one commit and answers them there;
-// the commit, and whether it replaced the count file. Every new count file is named in the first
+// the commit. Every new count file is named in the first
 // lines before it replaces the old one, votes or none: a line left naming the old file would have
 // its votes applied again.
 function adorio_commit_waiting($files, $waiting, $votes)
@@ -229,18 +231,9 @@ function adorio_commit_waiting($files, $waiting, $votes)
     $mark = !$waiting['generations'] ? null : function ($inode, $writes = null) use ($waiting) {
         return adorio_journal_mark($waiting['generations'], $writes === null ? $inode : ADORIO_JOURNAL_WRITES . $writes);
     };
-    $before = adorio_count_inode($files);
     $commit = adorio_commit($files, $votes, true, $mark);
     adorio_journal_settle($waiting, $commit['replies']);
-    return $commit + array('rewritten' => adorio_count_inode($files) !== $before);
-}
-
-function adorio_count_inode($files)
-{
-    $path = $files['count'] === null ? $files['path'] : $files['count'];
-    clearstatcache(true, $path);
-    $stat = @stat($path);
-    return $stat === false ? null : $stat['ino'];
+    return $commit;
 }
 
 // Under php-fpm a holder whose commit rewrote the file answers its visitor before it lets the lock
