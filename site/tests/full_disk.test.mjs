@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, statfsSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { ownedByServer, readCountFile, runsAsRoot, writeCountFile } from './support/site_root.mjs';
 import { startFpmNginx } from './support/fpm_nginx.mjs';
 import { startPhp } from './support/php_server.mjs';
@@ -24,11 +25,28 @@ const DISK_BYTES = 1 << 20;
 
 const served = servedSites((root) => startFpmNginx(root, { workers: WORKERS }));
 
-// A small file system of its own for the site, mounted for the test and gone after it.
+// A small file system of its own for the site, mounted for the test and gone after it. A worker
+// that has answered may still hold a file there for a moment (the file a rewrite replaced is
+// closed after the reply): the unmount waits for that.
+const UNMOUNT_WAIT_MS = 5000;
+const UNMOUNT_STEP_MS = 50;
+
 function mountSmallDisk(folder) {
   execFileSync('mount', ['-t', 'tmpfs', '-o', `size=${DISK_BYTES},mode=0755`, 'tmpfs', folder]);
   ownedByServer(folder);
-  return () => execFileSync('umount', [folder]);
+  return async () => {
+    for (let waited = 0; ; waited += UNMOUNT_STEP_MS) {
+      try {
+        execFileSync('umount', [folder], { stdio: 'pipe' });
+        return;
+      } catch (busy) {
+        if (waited >= UNMOUNT_WAIT_MS) {
+          throw busy;
+        }
+      }
+      await sleep(UNMOUNT_STEP_MS);
+    }
+  };
 }
 
 // Fills the file system until only the given bytes are free.
@@ -62,7 +80,7 @@ test('votes on a disk that runs full: each answered count is in the file, the re
       const wrong = records.filter((record, index) => record !== `${fillerId(index)},${load.answered.get(fillerId(index)) ?? 0}`);
       assert.deepEqual(wrong, [], `${what}: ${load.others.length} failed`);
     } finally {
-      unmount();
+      await unmount();
     }
   }
   // Every write was checked by the endpoint itself: none told the log it fell short.
