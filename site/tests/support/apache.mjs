@@ -8,6 +8,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { runsAsRoot } from './site_root.mjs';
 import { freePort, findFpm, Pool } from './fpm_nginx.mjs';
 import { phpErrorLog, assertNoPhpProblems } from './php_log.mjs';
+import { SERVER_START_FOLDER } from './server_start.mjs';
 
 const MODULES = '/usr/lib/apache2/modules';
 const COMMON_MODULES = ['authz_core', 'authz_host', 'alias', 'mime', 'dir', 'env', 'headers', 'setenvif'];
@@ -72,7 +73,7 @@ function apacheConfig({ folder, www, port, variant, ini, pool, allowOverride, di
 }
 
 function run(command, args) {
-  const child = spawn(command, args, { stdio: ['ignore', 'ignore', 'inherit'], detached: true });
+  const child = spawn(command, args, { cwd: SERVER_START_FOLDER, stdio: ['ignore', 'ignore', 'inherit'], detached: true });
   const exited = new Promise((resolve) => child.once('exit', resolve));
   return async () => {
     if (child.exitCode === null && child.signalCode === null) {

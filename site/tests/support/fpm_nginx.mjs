@@ -7,6 +7,7 @@ import { delimiter, join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { runsAsRoot } from './site_root.mjs';
 import { phpErrorLog, assertNoPhpProblems } from './php_log.mjs';
+import { SERVER_START_FOLDER } from './server_start.mjs';
 
 const FPM_NAME = /^php-fpm[0-9.]*$/;
 const READY_TRIES = 300;
@@ -104,7 +105,7 @@ ${pools.map((pool) => serverBlock(pool.port, www, `unix:${pool.socket}`, locatio
 }
 
 function run(command, args) {
-  const child = spawn(command, args, { stdio: ['ignore', 'ignore', 'inherit'], detached: true });
+  const child = spawn(command, args, { cwd: SERVER_START_FOLDER, stdio: ['ignore', 'ignore', 'inherit'], detached: true });
   const exited = new Promise((resolve) => child.once('exit', resolve));
   return {
     pid: child.pid,

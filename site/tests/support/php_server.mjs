@@ -1,7 +1,10 @@
 // PHP's built-in server on a free loopback port, with several workers so that requests overlap.
 import { spawn } from 'node:child_process';
+import { copyFileSync } from 'node:fs';
+import { basename, join } from 'node:path';
 import { UNPRIVILEGED_ID, runsAsRoot } from './site_root.mjs';
 import { phpErrorLog, assertNoPhpProblems } from './php_log.mjs';
+import { SERVER_START_FOLDER } from './server_start.mjs';
 
 const STARTED = /Development Server \(http:\/\/[0-9.]+:(\d+)\) started/;
 const START_TIMEOUT_MS = 10000;
@@ -27,13 +30,19 @@ function command(args, fileSizeLimit) {
 export async function startPhp(root, { router, workers = 4, ini = {}, host = '127.0.0.1', fileSizeLimit } = {}) {
   const log = phpErrorLog(root.serverFolder('logs'), `php-${process.hrtime.bigint()}`);
   const settings = { 'session.save_path': root.sessions, display_errors: 1, ...log.ini, ...ini };
+  // A router of the tests' own is read by the server's user, which may not enter the checkout.
+  const routerCopy = router && join(root.serverFolder('routers'), basename(router));
+  if (routerCopy) {
+    copyFileSync(router, routerCopy);
+  }
   const args = [
     '-S', `${host}:0`, '-t', root.www,
     ...Object.entries(settings).flatMap(([name, value]) => ['-d', `${name}=${value}`]),
-    ...(router ? [router] : []),
+    ...(routerCopy ? [routerCopy] : []),
   ];
   const [program, programArgs] = command(args, fileSizeLimit);
   const child = spawn(program, programArgs, {
+    cwd: SERVER_START_FOLDER,
     detached: true,
     stdio: ['ignore', 'pipe', 'pipe'],
     env: { ...process.env, PHP_CLI_SERVER_WORKERS: String(workers) },
